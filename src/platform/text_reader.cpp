@@ -1,6 +1,9 @@
 #include "platform/text_reader.h"
 
 #include <algorithm>
+#include <new>
+
+#include "platform/os/error_codes.h"
 
 namespace Runtime {
 
@@ -9,23 +12,28 @@ TextReader::~TextReader() {
 }
 
 // Taken at the open, so that no read allocates: a reader may read on a thread of its own.
-void TextReader::TakeBlock() {
-  if (block_ != nullptr) return;
-  storage_.reset(new unsigned char[kBlockSize + kBlockAlignment]);
-  const auto address = reinterpret_cast<std::uintptr_t>(storage_.get());
-  block_ = storage_.get() + (kBlockAlignment - address % kBlockAlignment) % kBlockAlignment;
+void TextReader::UseBlock(unsigned char* storage) {
+  storage_.reset(storage);
+  const auto address = reinterpret_cast<std::uintptr_t>(storage);
+  block_ = storage + (kBlockAlignment - address % kBlockAlignment) % kBlockAlignment;
 }
 
 int TextReader::Open() {
-  TakeBlock();
+  if (block_ == nullptr) UseBlock(new unsigned char[kStorageSize]);
   const int code = os::OpenFileForReading(file_name_.c_str(), &handle_);
   if (code != 0) return code;
   is_open_ = true;
   return 0;
 }
 
+// Another reader is a help, not a need: without memory for its block it is left out, as one
+// without a handle is, instead of raising EOutOfMemory.
 int TextReader::OpenAnother(const TextReader& original) {
-  TakeBlock();
+  if (block_ == nullptr) {
+    unsigned char* storage = new (std::nothrow) unsigned char[kStorageSize];
+    if (storage == nullptr) return os::kErrorNotEnoughMemory;
+    UseBlock(storage);
+  }
   const int code = os::OpenAnotherReader(original.handle_, &handle_);
   if (code != 0) return code;
   is_open_ = true;

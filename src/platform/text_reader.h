@@ -44,7 +44,8 @@ class TextReader {
   /// Opens the file and takes the block it is read into.
   int Open();
 
-  /// Opens another reader of the file that original has open, with a block of its own.
+  /// Opens another reader of the file that original has open, with a block of its own; gives
+  /// kErrorNotEnoughMemory, rather than raising, when the block cannot be had.
   int OpenAnother(const TextReader& original);
 
   /// The file's size when it is a regular file; false for one that can only be read front to
@@ -74,7 +75,8 @@ class TextReader {
   int ReadBlock(Cursor* cursor, std::size_t size, BlockVisitor visit, void* context,
                 Progress* progress);
   int ReadBlockInSteps(Cursor* cursor, BlockVisitor visit, void* context, Progress* progress);
-  void TakeBlock();
+  static constexpr std::size_t kStorageSize = kBlockSize + kBlockAlignment;
+  void UseBlock(unsigned char* storage);
 
   std::string file_name_;
   os::FileHandle handle_ = 0;

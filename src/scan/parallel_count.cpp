@@ -2,120 +2,205 @@
 
 #include <algorithm>
 #include <atomic>
-#include <memory>
-#include <system_error>
-#include <thread>
-#include <vector>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 
+#include "platform/os/thread.h"
 #include "scan/tally_tabs.h"
 
 namespace QuintrelU {
 namespace {
 
 // Chunks large enough that a worker reads several blocks per hand-out, small enough that the
-// workers read close together in the file and finish close together.
+// workers read close together in the file and finish close together. Whole blocks, so that every
+// read, and every 128-byte retry of a failed one, covers what it would in one pass.
 constexpr std::uint64_t kChunkSize = 8 << 20;
-// The results wait in memory until they are added up in file order, one per chunk: so many at
-// the most, whatever the file's size.
-constexpr std::uint64_t kMostChunks = 4096;
+static_assert(kChunkSize % Runtime::TextReader::kBlockSize == 0, "chunks are whole blocks");
+// The readers run at most so many chunks ahead of the first one not yet added up: their results
+// wait in a window of this size, whatever the file's size.
+constexpr unsigned kMostChunksAhead = 32;
 // Below two chunks a thread costs more than it saves.
 constexpr std::uint64_t kSmallestParallelFile = 2 * kChunkSize;
 // Bounds the concurrent reads (and the blocks in memory: one each). On a spinning disk the
 // readers stay within a few chunks of each other, so the heads move little.
 constexpr unsigned kMostWorkers = 8;
 
-struct Chunk {
+struct ChunkResult {
   std::int64_t tabs = 0;
-  bool ended = false;  // a byte 26 ended the text inside it
+  bool ends_text = false;  // a byte 26, the file's end or a failed read came before its end
   int error = 0;
+  bool done = false;
 };
 
-// What the workers share: the next chunk to take, and the first chunk that stopped (a byte 26 or
-// an error), past which no chunk need be read.
-struct Work {
-  std::uint64_t size;
-  std::uint64_t chunk_size;
-  std::vector<Chunk> chunks;
-  std::atomic<std::size_t> next{0};
-  std::atomic<std::size_t> first_stop;
+// What the readers share: the chunks handed out, and the running sum of those already added up
+// in file order.
+class Work {
+ public:
+  Work(std::uint64_t size, const ParallelPlan& plan)
+      : size_(size),
+        chunk_size_(plan.chunk_size),
+        chunk_count_((size + plan.chunk_size - 1) / plan.chunk_size),
+        chunks_ahead_(std::clamp(plan.chunks_ahead, 1u, kMostChunksAhead)),
+        first_end_(chunk_count_) {}
+
+  std::uint64_t size() const { return size_; }
+  std::uint64_t chunk_size() const { return chunk_size_; }
+
+  /// The next chunk that the text may reach; waits while the readers are too far ahead. False
+  /// when there is none.
+  bool TakeChunk(std::uint64_t* index) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      if (text_ended_ || next_ >= chunk_count_ || next_ > first_end_.load()) return false;
+      if (next_ < added_ + chunks_ahead_) break;
+      window_moved_.wait(lock);
+    }
+    *index = next_++;
+    return true;
+  }
+
+  /// Whether a chunk before this one has already ended the text, so that nothing in it counts.
+  bool TextEndedBefore(std::uint64_t index) const { return first_end_.load() < index; }
+
+  void NoteTextEnd(std::uint64_t index) {
+    std::uint64_t end = first_end_.load();
+    while (index < end && !first_end_.compare_exchange_weak(end, index)) {
+    }
+  }
+
+  /// Records a chunk's result and adds up, in file order, every chunk now complete.
+  void FinishChunk(std::uint64_t index, const ChunkResult& result) {
+    if (result.ends_text) NoteTextEnd(index);
+    std::lock_guard<std::mutex> lock(mutex_);
+    window_[index % chunks_ahead_] = result;
+    window_[index % chunks_ahead_].done = true;
+    while (!text_ended_ && added_ < next_ && window_[added_ % chunks_ahead_].done) {
+      ChunkResult& chunk = window_[added_ % chunks_ahead_];
+      chunk.done = false;
+      tabs_ += chunk.tabs;
+      if (chunk.ends_text) {
+        text_ended_ = true;
+        error_ = chunk.error;
+      } else {
+        ++added_;
+      }
+    }
+    window_moved_.notify_all();
+  }
+
+  /// Once every reader has stopped: whether the text ended inside the chunks, their tabs and
+  /// the error that ended it.
+  bool TextEnded() const { return text_ended_; }
+  std::int64_t Tabs() const { return tabs_; }
+  int Error() const { return error_; }
+
+ private:
+  const std::uint64_t size_;
+  const std::uint64_t chunk_size_;
+  const std::uint64_t chunk_count_;
+  const unsigned chunks_ahead_;
+  std::atomic<std::uint64_t> first_end_;  // the first chunk known to end the text
+
+  std::mutex mutex_;
+  std::condition_variable window_moved_;
+  std::uint64_t next_ = 0;   // the next chunk to hand out
+  std::uint64_t added_ = 0;  // the first chunk not yet added up
+  bool text_ended_ = false;
+  std::int64_t tabs_ = 0;
+  int error_ = 0;
+  ChunkResult window_[kMostChunksAhead];
 };
 
-bool CountTabsInChunk(Runtime::ByteBlock block, void* chunk_context) {
-  auto* chunk = static_cast<Chunk*>(chunk_context);
-  chunk->ended = !CountTabsInBlock(block, &chunk->tabs);
-  return !chunk->ended;
+struct ChunkReading {
+  Work* work;
+  std::uint64_t index;
+  std::uint64_t bytes_read = 0;
+  bool abandoned = false;
+  ChunkResult result;
+};
+
+// Checked at every block, so that a reader stops within one read once an earlier chunk has
+// ended the text, however large the file.
+bool CountTabsInChunk(Runtime::ByteBlock block, void* context) {
+  auto* reading = static_cast<ChunkReading*>(context);
+  if (reading->work->TextEndedBefore(reading->index)) {
+    reading->abandoned = true;
+    return false;
+  }
+  reading->bytes_read += block.size;
+  if (CountTabsInBlock(block, &reading->result.tabs)) return true;
+  reading->result.ends_text = true;
+  reading->work->NoteTextEnd(reading->index);
+  return false;
 }
 
-void LowerFirstStop(Work* work, std::size_t index) {
-  std::size_t stop = work->first_stop.load();
-  while (index < stop && !work->first_stop.compare_exchange_weak(stop, index)) {
+void ReadChunk(Runtime::TextReader* reader, Work* work, std::uint64_t index) {
+  ChunkReading reading = {work, index, 0, false, {}};
+  const std::uint64_t begin = index * work->chunk_size();
+  const std::uint64_t end = std::min(work->size(), begin + work->chunk_size());
+  reading.result.error = reader->ReadRange(begin, end, CountTabsInChunk, &reading);
+  if (reading.abandoned) return;
+  // A read that met the file's end before the chunk's end: the file shrank, and one pass would
+  // have ended its text there.
+  if (reading.result.error != 0 || begin + reading.bytes_read < end) {
+    reading.result.ends_text = true;
   }
+  work->FinishChunk(index, reading.result);
 }
 
-void ReadChunks(Runtime::TextReader* reader, Work* work) {
-  for (;;) {
-    const std::size_t index = work->next.fetch_add(1);
-    if (index >= work->chunks.size() || index > work->first_stop.load()) return;
-    Chunk& chunk = work->chunks[index];
-    const std::uint64_t begin = index * work->chunk_size;
-    const std::uint64_t end = std::min(work->size, begin + work->chunk_size);
-    chunk.error = reader->ReadRange(begin, end, CountTabsInChunk, &chunk);
-    if (chunk.error != 0 || chunk.ended) LowerFirstStop(work, index);
-  }
+struct Reader {
+  Runtime::TextReader* reader;
+  Work* work;
+};
+
+void ReadChunks(void* reader_context) {
+  const auto* reader = static_cast<const Reader*>(reader_context);
+  std::uint64_t index;
+  while (reader->work->TakeChunk(&index)) ReadChunk(reader->reader, reader->work, index);
 }
 
 }  // namespace
 
 ParallelPlan PlanFor(std::uint64_t size, unsigned processors) {
-  if (size < kSmallestParallelFile || processors < 2) return {1, kChunkSize};
-  const std::uint64_t chunk_size = std::max(kChunkSize, (size + kMostChunks - 1) / kMostChunks);
-  const std::uint64_t chunks = (size + chunk_size - 1) / chunk_size;
+  if (size < kSmallestParallelFile || processors < 2) return {1, kChunkSize, kMostChunksAhead};
+  const std::uint64_t chunks = (size + kChunkSize - 1) / kChunkSize;
   const auto workers =
       static_cast<unsigned>(std::min<std::uint64_t>({processors, kMostWorkers, chunks}));
-  return {workers, chunk_size};
+  return {workers, kChunkSize, kMostChunksAhead};
 }
 
 int CountTabsInParallel(Runtime::TextReader& reader, std::uint64_t size, const ParallelPlan& plan,
                         std::int64_t* tab_total) {
-  Work work;
-  work.size = size;
-  work.chunk_size = plan.chunk_size;
-  work.chunks.resize(static_cast<std::size_t>((size + plan.chunk_size - 1) / plan.chunk_size));
-  work.first_stop = work.chunks.size();
+  Work work(size, plan);
 
-  // Readers and threads that cannot be had leave their chunks to the others. All that may
-  // allocate comes before the first thread starts, so that nothing raised leaves one running.
-  std::vector<std::unique_ptr<Runtime::TextReader>> helpers;
-  helpers.reserve(plan.workers - 1);
-  for (unsigned i = 1; i < plan.workers; ++i) {
-    auto helper = std::make_unique<Runtime::TextReader>(std::string());
-    if (helper->OpenAnother(reader) != 0) break;
-    helpers.push_back(std::move(helper));
+  // Each helper is a reader of its own on a thread of its own; one that cannot be had, for
+  // want of a handle, a block or a thread, leaves its chunks to the readers that exist.
+  constexpr unsigned kMostHelpers = kMostWorkers - 1;
+  std::optional<Runtime::TextReader> helpers[kMostHelpers];
+  Reader helper_readers[kMostHelpers];
+  os::ThreadStart starts[kMostHelpers];
+  os::ThreadHandle threads[kMostHelpers];
+  unsigned started = 0;
+  while (started + 1 < std::min(plan.workers, kMostWorkers)) {
+    Runtime::TextReader& helper = helpers[started].emplace(std::string());
+    if (helper.OpenAnother(reader) != 0) break;
+    helper_readers[started] = {&helper, &work};
+    starts[started] = {ReadChunks, &helper_readers[started]};
+    if (!os::StartThread(&starts[started], &threads[started])) break;
+    ++started;
   }
-  std::vector<std::thread> threads;
-  threads.reserve(helpers.size());
-  for (const auto& helper : helpers) {
-    try {
-      threads.emplace_back(ReadChunks, helper.get(), &work);
-    } catch (const std::system_error&) {
-      break;
-    }
-  }
-  ReadChunks(&reader, &work);
-  for (std::thread& thread : threads) thread.join();
-  for (const auto& helper : helpers) helper->Close();
+  Reader self = {&reader, &work};
+  ReadChunks(&self);
+  for (unsigned i = 0; i < started; ++i) os::JoinThread(threads[i]);
+  // A helper's handle only read; closing it can lose nothing, and the destructor closes any
+  // that did not start.
+  for (unsigned i = 0; i < started; ++i) static_cast<void>(helpers[i]->Close());
 
-  // The chunks in file order, as one pass would have met them.
-  for (const Chunk& chunk : work.chunks) {
-    *tab_total += chunk.tabs;
-    if (chunk.error != 0 || chunk.ended) return chunk.error;
-  }
+  *tab_total += work.Tabs();
+  if (work.TextEnded()) return work.Error();
   // A file that grew while it was read is read on to its real end.
-  Chunk rest;
-  const int rest_code =
-      reader.ReadRange(size, Runtime::TextReader::kToTheEnd, CountTabsInChunk, &rest);
-  *tab_total += rest.tabs;
-  return rest_code;
+  return reader.ReadRange(size, Runtime::TextReader::kToTheEnd, CountTabsInBlock, tab_total);
 }
 
 }  // namespace QuintrelU

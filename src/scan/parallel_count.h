@@ -1,6 +1,6 @@
 // Counting a large regular file with several readers at once, with the same result as one pass
-// from its start: the first byte 26 in the file ends the text, and an error counts only where
-// that one pass would have met it.
+// from its start: the first byte 26 in the file ends the text, the file's end ends it where a
+// read first meets it, and an error counts only where that one pass would have met it.
 #pragma once
 
 #include <cstdint>
@@ -12,16 +12,20 @@ namespace QuintrelU {
 struct ParallelPlan {
   unsigned workers;          // 1: one pass, no thread started
   std::uint64_t chunk_size;  // the file is handed out in chunks of this size, in file order
+  unsigned chunks_ahead;     // how far the readers may run ahead of the chunks added up
 };
 
 /// How a file of this size is shared among this many processors. Small files, and machines with
-/// one processor, get one pass.
+/// one processor, get one pass. Chunks are whole blocks, so that a failed read is retried on the
+/// same 128-byte steps as in one pass.
 ParallelPlan PlanFor(std::uint64_t size, unsigned processors);
 
-/// Adds to *tab_total the tabs of the open file's first size bytes, read by plan.workers readers
-/// (reader itself among them), then those of the rest to the file's real end. Gives 0, or the
-/// code of the first failed read in file order that the text reaches; *tab_total then holds the
-/// tabs before it. Errors are only returned: every thread but the caller's only reads and counts.
+/// Adds to *tab_total the tabs of the open file's first size bytes, read by up to plan.workers
+/// readers (reader itself among them; readers, blocks and threads that cannot be had leave their
+/// chunks to the others), then those of the rest to the file's real end. plan.chunk_size is a
+/// multiple of TextReader::kRetryStep. Gives 0, or the code of the first failed read in file
+/// order that the text reaches; *tab_total then holds the tabs before it. Raises nothing, and
+/// allocates nothing but the readers' blocks.
 int CountTabsInParallel(Runtime::TextReader& reader, std::uint64_t size, const ParallelPlan& plan,
                         std::int64_t* tab_total);
 

@@ -10,22 +10,22 @@
 namespace QuintrelU {
 namespace {
 
-std::int64_t CountInParallel(const std::string& path, unsigned workers, std::uint64_t chunk_size,
-                             int* code) {
+std::int64_t CountInParallel(const std::string& path, const ParallelPlan& plan, int* code) {
   Runtime::TextReader reader(path);
   EXPECT_EQ(reader.Open(), 0);
   std::uint64_t size = 0;
   EXPECT_TRUE(reader.SizeOfRegularFile(&size));
   std::int64_t tabs = 0;
-  *code = CountTabsInParallel(reader, size, {workers, chunk_size}, &tabs);
+  *code = CountTabsInParallel(reader, size, plan, &tabs);
   EXPECT_EQ(reader.Close(), 0);
   return tabs;
 }
 
-// Small chunks make many of them from a small file; the plain loop over the whole file is the
-// one pass from the start that the workers must agree with.
+// Small chunks make many of them from a small file, and a small window makes the readers wait
+// for the sum; the plain loop over the whole file is the one pass from the start that the
+// workers must agree with.
 TEST(ParallelCount, CountsAsOnePassFromTheStartWhereverACtrlZStands) {
-  constexpr std::size_t kChunk = 1000;
+  constexpr std::size_t kChunk = 8 * Runtime::TextReader::kRetryStep;
   constexpr std::size_t kSize = 10 * kChunk + 17;
   struct Case {
     const char* where;
@@ -48,10 +48,12 @@ TEST(ParallelCount, CountsAsOnePassFromTheStartWhereverACtrlZStands) {
     const TextScan one_pass =
         ScanTextPlain(reinterpret_cast<const unsigned char*>(text.data()), text.size());
     for (unsigned workers : {2u, 3u, 8u}) {
-      int code = -1;
-      EXPECT_EQ(CountInParallel(path, workers, kChunk, &code), one_pass.tabs)
-          << c.where << ", " << workers << " workers";
-      EXPECT_EQ(code, 0);
+      for (unsigned chunks_ahead : {1u, 2u, 32u}) {
+        int code = -1;
+        EXPECT_EQ(CountInParallel(path, {workers, kChunk, chunks_ahead}, &code), one_pass.tabs)
+            << c.where << ", " << workers << " workers, " << chunks_ahead << " chunks ahead";
+        EXPECT_EQ(code, 0);
+      }
     }
   }
 }
@@ -64,8 +66,14 @@ TEST(ParallelCount, OnlyALargeFileOnSeveralProcessorsIsShared) {
   EXPECT_LE(PlanFor(kLarge, 256).workers, 8u) << "concurrent reads stay bounded";
   const ParallelPlan two_chunks = PlanFor(2 * PlanFor(kLarge, 2).chunk_size, 8);
   EXPECT_EQ(two_chunks.workers, 2u) << "no more workers than chunks";
-  constexpr std::uint64_t kHuge = std::uint64_t{1} << 50;
-  EXPECT_LE(kHuge / PlanFor(kHuge, 8).chunk_size, 4096u) << "the results held stay bounded";
+  // Whatever the size, a chunk is whole blocks, so that its reads and their 128-byte retries
+  // stand where one pass's do, and no chunk is so large that a reader stays in it long.
+  for (std::uint64_t size : {kLarge, std::uint64_t{40960004096}, std::uint64_t{1} << 50}) {
+    const ParallelPlan plan = PlanFor(size, 8);
+    EXPECT_EQ(plan.chunk_size % Runtime::TextReader::kBlockSize, 0u) << size;
+    EXPECT_LE(plan.chunk_size, std::uint64_t{64} << 20) << size;
+    EXPECT_LE(plan.chunks_ahead, 64u) << "the results held stay bounded";
+  }
 }
 
 }  // namespace

@@ -20,9 +20,10 @@ bool TallyTabs(const std::string& file_name, std::int64_t& count) {
   count = 0;
   Runtime::TextReader reader(file_name);
   Runtime::IoCheck(reader.Open());
+  // A pipe, a FIFO or a device can only be read front to back.
   std::uint64_t size = 0;
-  const ParallelPlan plan =
-      reader.SizeOfRegularFile(&size) ? PlanFor(size, os::ProcessorCount()) : ParallelPlan{1, 0};
+  if (!reader.SizeOfRegularFile(&size)) size = 0;
+  const ParallelPlan plan = PlanFor(size, os::ProcessorCount());
   if (plan.workers > 1) {
     Runtime::IoCheck(CountTabsInParallel(reader, size, plan, &count));
   } else {
