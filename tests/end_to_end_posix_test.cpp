@@ -4,6 +4,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -375,11 +376,13 @@ TEST_F(FaultInjected, AFileRemovedAfterTheExistenceTestIsNotFound) {
   EXPECT_EQ(result.exit_code, 2);
 }
 
-// A read that fails covers a whole block; a Ctrl-Z before the failing byte still ends the text
-// there, and the error is reported only when the text reaches it.
+// A read that fails covers a whole block, and is made again in 128-byte steps on the grid from
+// the file's start: a Ctrl-Z before the failing step still ends the text there, one inside it
+// does not, and the error is reported only when the text reaches it.
 TEST_F(FaultInjected, AReadErrorCountsOnlyWhereTheTextReachesIt) {
   const std::size_t block = 512 * 1024;
-  const std::size_t failing = block + block / 2;
+  const std::size_t step_start = block + block / 2 + 128;  // on the 128 grid, not the 256 one
+  const std::size_t failing = step_start + 64;
   struct Case {
     const char* name;
     std::size_t ctrl_z;  // where the Ctrl-Z stands; 0 for none
@@ -388,8 +391,9 @@ TEST_F(FaultInjected, AReadErrorCountsOnlyWhereTheTextReachesIt) {
   const Case cases[] = {
       {"none", 0, false},
       {"in the block before", block - 1, true},
-      {"just before the failing byte", failing - 1, true},
-      {"5 bytes before it", failing - 5, true},
+      {"in the 128 bytes before the failing ones", step_start - 28, true},
+      {"on the last byte before the failing 128", step_start - 1, true},
+      {"in the failing 128 bytes, before the failing byte", failing - 10, false},
       {"on the failing byte", failing, false},
       {"right after it", failing + 1, false},
   };
@@ -441,6 +445,9 @@ TEST_F(FaultInjected, WorkersSharingALargeFileCountAsOnePass) {
       {"an error past a Ctrl-Z in the first chunk", 1000, kChunk + 100, 1000},
       {"an error in the first chunk past its Ctrl-Z", 1000, 5000, 1000},
       {"an error in the first chunk before a Ctrl-Z in the third", 2 * kChunk + 5, 5000, -1},
+      {"a Ctrl-Z and an error in one 128-byte read", kChunk + 200, kChunk + 250, -1},
+      {"a Ctrl-Z in the 128 bytes before an error", kChunk + 120, kChunk + 130,
+       static_cast<int>(kChunk + 120)},
   };
   std::string text(kSize, '\t');
   for (const Case& c : cases) {
@@ -462,15 +469,78 @@ TEST_F(FaultInjected, WorkersSharingALargeFileCountAsOnePass) {
   }
 }
 
+// Whatever happens to the file, the count is that of a prefix of it as one pass would have read
+// it; one processor is that one pass.
 TEST_F(FaultInjected, ALargeFileThatChangesWhileWorkersReadIsCountedToItsRealEnd) {
-  const std::string tabs(3 * (8 << 20), '\t');
-  dir_.WriteFile("growing.txt", tabs);
-  dir_.WriteFile("shrinking.txt", tabs);
-  EXPECT_EQ(RunWithFault("grow", "growing.txt", 4).out,
-            Report(static_cast<int>(tabs.size()) + 2, dir_.Join("growing.txt")));
-  // The first whole read is all that the file held before it was cut.
-  EXPECT_EQ(RunWithFault("shrink", "shrinking.txt", 4).out,
-            Report(512 * 1024, dir_.Join("shrinking.txt")));
+  constexpr int kChunk = 8 << 20;
+  const std::string tabs(3 * kChunk + 1000, '\t');  // not a whole number of chunks
+  struct Case {
+    const char* fault;
+    int tabs;
+  };
+  const Case cases[] = {
+      {"grow", static_cast<int>(tabs.size()) + 2},
+      // The first whole read is all that the file held before it was cut.
+      {"shrink", 512 * 1024},
+      // A later chunk is read before the file is cut to 4 MiB under the first one.
+      {"shrink-late-to:4194304", 4 << 20},
+  };
+  for (const Case& c : cases) {
+    for (int processors : {1, 2, 4}) {
+      SCOPED_TRACE(std::string(c.fault) + " on " + std::to_string(processors) + " processors");
+      dir_.WriteFile("changing.txt", tabs);
+      const RunResult result = RunWithFault(c.fault, "changing.txt", processors);
+      EXPECT_EQ(result.out, Report(c.tabs, dir_.Join("changing.txt")));
+      EXPECT_EQ(result.err, "");
+    }
+  }
+}
+
+// A helper reader that cannot have its handle, its block or its thread leaves its chunks to the
+// readers that exist.
+TEST_F(FaultInjected, WorkersThatCannotBeHadLeaveTheirChunksToTheOthers) {
+  constexpr std::size_t kChunk = 8 << 20;
+  std::string text(3 * kChunk + 1000, '\t');
+  text[2 * kChunk + 7] = '\x1a';
+  dir_.WriteFile("large.txt", text);
+  for (const char* fault : {"no-second-handle", "no-second-block", "no-thread"}) {
+    SCOPED_TRACE(fault);
+    const RunResult result = RunWithFault(fault, "large.txt", 4);
+    EXPECT_EQ(result.out, Report(static_cast<int>(2 * kChunk + 7), dir_.Join("large.txt")));
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.exit_code, 1);
+  }
+}
+
+// Huge sparse files: tmpfs hands out the zeros of their holes far faster than a disk's file
+// system, so they go there when the machine has one.
+std::string SparseFileBase() {
+  return access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::filesystem::temp_directory_path();
+}
+
+// A file that holds far more than its text: once one reader has met the Ctrl-Z, the others stop
+// within the read they are making, however large the file.
+TEST_F(FaultInjected, WorkersStopWithinOneReadOnceTheTextHasEnded) {
+  const TempDir sparse(SparseFileBase());
+  const std::uint64_t ctrl_z_at = (std::uint64_t{64} << 20) + 1;
+  const std::string path =
+      sparse.WriteSparseFile("huge.txt", std::uint64_t{1} << 40, {{0, "\t"}, {ctrl_z_at, "\x1a"}});
+  constexpr int kProcessors = 4;
+  const RunResult result = RunWithFault("reads-after-ctrl-z", path, kProcessors);
+  EXPECT_EQ(result.out, Report(1, path));
+  EXPECT_EQ(result.exit_code, 1);
+  const auto reads_after = std::count(result.err.begin(), result.err.end(), '\n');
+  EXPECT_LE(reads_after, kProcessors - 1) << result.err;
+}
+
+// Offsets past 4 GiB need their high 32 bits: the tabs stand only there.
+TEST_F(FaultInjected, WorkersReadPastFourGibibytes) {
+  const TempDir sparse(SparseFileBase());
+  const std::string tabs(16 << 20, '\t');
+  const std::string path = sparse.WriteSparseFile(
+      "beyond-4-gib.txt", (std::uint64_t{1} << 32) + tabs.size(), {{std::uint64_t{1} << 32, tabs}});
+  const RunResult result = RunWithFault("", path, 4);
+  EXPECT_EQ(result.out, Report(static_cast<int>(tabs.size()), path));
 }
 
 }  // namespace

@@ -1,27 +1,46 @@
 // Faults that another process or the system could cause at a given moment, made certain for the
 // test-only program quintrel_fault_injection. The linker sends the program's stat(), read(),
-// pread() and sched_getaffinity() here (--wrap); QUINTREL_TEST_FAULT picks the fault:
-//   vanish           the file is removed right after the existence test has found it
-//   read-error-at:N  every read of the file that covers its offset N fails with EIO, as a bad
-//                    sector or (on Windows) a locked byte range does
-//   grow             two tabs are appended to the file after its first read
-//   shrink           the file is cut to nothing after its first read
+// pread(), fcntl(), pthread_create() and sched_getaffinity() here (--wrap);
+// QUINTREL_TEST_FAULT picks the fault:
+//   vanish            the file is removed right after the existence test has found it
+//   read-error-at:N   every read of the file that covers its offset N fails with EIO, as a bad
+//                     sector or (on Windows) a locked byte range does
+//   grow              two tabs are appended to the file after its first read
+//   shrink            the file is cut to nothing after its first read
+//   shrink-late-to:N  the first read at offset 0 waits until a read at or past 8 MiB has been
+//                     made (or 2 s), then the file is cut to N bytes: a later chunk is read
+//                     before an earlier one meets the new end
+//   reads-after-ctrl-z  once a read has brought a byte 26, every read that starts later past it
+//                     is told on standard error ("read after the Ctrl-Z at N"); each thread's
+//                     first such read waits 200 ms, time enough for the program to take note
+//   no-second-handle  a file handle cannot be duplicated (EMFILE)
+//   no-second-block   no reader's block can be had but the first one
+//   no-thread         no thread can be started (EAGAIN)
 // and QUINTREL_TEST_PROCESSORS=N gives the program N processors to share a large file among.
 #include <fcntl.h>
+#include <pthread.h>
 #include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <string>
+#include <thread>
 
 extern "C" {
 int __real_stat(const char* path, struct stat* status);
 ssize_t __real_read(int fd, void* buffer, size_t size);
 ssize_t __real_pread(int fd, void* buffer, size_t size, off_t offset);
+int __real_fcntl(int fd, int command, ...);
+int __real_pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*run)(void*),
+                          void* argument);
 int __real_sched_getaffinity(pid_t pid, size_t size, cpu_set_t* set);
 }
 
@@ -32,12 +51,12 @@ bool Fault(const char* name) {
   return fault != nullptr && std::strcmp(fault, name) == 0;
 }
 
-// The N of "read-error-at:N", or -1.
-off_t FailingOffset() {
+// The N of "<prefix>N", or -1.
+off_t FaultOffset(const char* prefix) {
   const char* fault = std::getenv("QUINTREL_TEST_FAULT");
-  const char prefix[] = "read-error-at:";
-  if (fault == nullptr || std::strncmp(fault, prefix, sizeof prefix - 1) != 0) return -1;
-  return std::strtoll(fault + sizeof prefix - 1, nullptr, 10);
+  const std::size_t length = std::strlen(prefix);
+  if (fault == nullptr || std::strncmp(fault, prefix, length) != 0) return -1;
+  return std::strtoll(fault + length, nullptr, 10);
 }
 
 bool Covers(off_t at, size_t size, off_t offset) {
@@ -57,11 +76,59 @@ void ChangeFile(int fd, bool grow) {
 std::mutex g_reads_of_the_file;
 bool g_changed = false;
 
+// shrink-late-to: whether a read at or past 8 MiB has been made.
+std::atomic<bool> g_later_chunk_read{false};
+std::once_flag g_cut_late;
+
+void CutLate(int fd, off_t at, off_t new_size) {
+  if (at >= off_t{8} << 20) return;
+  std::call_once(g_cut_late, [&] {
+    for (int waited = 0; waited < 2000 && !g_later_chunk_read.load(); ++waited) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const int writer = open(("/proc/self/fd/" + std::to_string(fd)).c_str(), O_WRONLY);
+    if (writer < 0 || ftruncate(writer, new_size) != 0) std::abort();
+    close(writer);
+  });
+}
+
+// reads-after-ctrl-z: the offset of the first byte 26 a read has brought, or -1.
+std::atomic<off_t> g_ctrl_z_at{-1};
+thread_local bool t_waited_after_ctrl_z = false;
+
+void TellReadAfterCtrlZ(off_t at) {
+  const off_t ctrl_z_at = g_ctrl_z_at.load();
+  if (ctrl_z_at < 0 || at <= ctrl_z_at) return;
+  const std::string line = "read after the Ctrl-Z at " + std::to_string(at) + "\n";
+  if (write(STDERR_FILENO, line.data(), line.size()) < 0) std::abort();
+  if (!t_waited_after_ctrl_z) {
+    t_waited_after_ctrl_z = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+}
+
 template <class Read>
-ssize_t ReadWithFault(int fd, off_t at, size_t size, Read read) {
-  if (Covers(at, size, FailingOffset())) {
+ssize_t ReadWithFault(int fd, off_t at, const void* buffer, size_t size, Read read) {
+  if (Covers(at, size, FaultOffset("read-error-at:"))) {
     errno = EIO;
     return -1;
+  }
+  if (Fault("reads-after-ctrl-z")) {
+    TellReadAfterCtrlZ(at);
+    const ssize_t count = read();
+    const void* ctrl_z = count > 0 ? std::memchr(buffer, 26, static_cast<size_t>(count)) : nullptr;
+    off_t unseen = -1;
+    if (ctrl_z != nullptr) {
+      g_ctrl_z_at.compare_exchange_strong(
+          unseen, at + (static_cast<const char*>(ctrl_z) - static_cast<const char*>(buffer)));
+    }
+    return count;
+  }
+  if (const off_t new_size = FaultOffset("shrink-late-to:"); new_size >= 0) {
+    CutLate(fd, at, new_size);
+    const ssize_t count = read();
+    if (at >= off_t{8} << 20) g_later_chunk_read = true;
+    return count;
   }
   if (!Fault("grow") && !Fault("shrink")) return read();
   std::lock_guard<std::mutex> lock(g_reads_of_the_file);
@@ -86,13 +153,33 @@ int __wrap_stat(const char* path, struct stat* status) {
 // Descriptors 0 to 2 are the standard ones; the file being counted is above them.
 ssize_t __wrap_read(int fd, void* buffer, size_t size) {
   if (fd <= STDERR_FILENO) return __real_read(fd, buffer, size);
-  return ReadWithFault(fd, lseek(fd, 0, SEEK_CUR), size,
+  return ReadWithFault(fd, lseek(fd, 0, SEEK_CUR), buffer, size,
                        [&] { return __real_read(fd, buffer, size); });
 }
 
 ssize_t __wrap_pread(int fd, void* buffer, size_t size, off_t offset) {
   if (fd <= STDERR_FILENO) return __real_pread(fd, buffer, size, offset);
-  return ReadWithFault(fd, offset, size, [&] { return __real_pread(fd, buffer, size, offset); });
+  return ReadWithFault(fd, offset, buffer, size,
+                       [&] { return __real_pread(fd, buffer, size, offset); });
+}
+
+// Every fcntl() the program makes takes an int, or nothing that it reads.
+int __wrap_fcntl(int fd, int command, ...) {
+  va_list arguments;
+  va_start(arguments, command);
+  const int argument = va_arg(arguments, int);
+  va_end(arguments);
+  if (Fault("no-second-handle") && command == F_DUPFD_CLOEXEC && fd > STDERR_FILENO) {
+    errno = EMFILE;
+    return -1;
+  }
+  return __real_fcntl(fd, command, argument);
+}
+
+int __wrap_pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*run)(void*),
+                          void* argument) {
+  if (Fault("no-thread")) return EAGAIN;
+  return __real_pthread_create(thread, attributes, run, argument);
 }
 
 int __wrap_sched_getaffinity(pid_t pid, size_t size, cpu_set_t* set) {
@@ -104,3 +191,24 @@ int __wrap_sched_getaffinity(pid_t pid, size_t size, cpu_set_t* set) {
 }
 
 }  // extern "C"
+
+// no-second-block: every request for a reader's block but the first fails, as exhausted memory
+// does: through the installed new-handler.
+void* operator new[](std::size_t size) {
+  static std::atomic<int> blocks{0};
+  const bool refused = Fault("no-second-block") && size >= 512 * 1024 && blocks++ > 0;
+  for (;;) {
+    if (!refused) {
+      if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+    }
+    std::new_handler handler = std::get_new_handler();
+    if (handler == nullptr) throw std::bad_alloc();
+    handler();
+  }
+}
+void operator delete[](void* block) noexcept {
+  std::free(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+  std::free(block);
+}

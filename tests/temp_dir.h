@@ -1,11 +1,16 @@
 // A scratch directory for one test, removed with everything in it.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 class TempDir {
  public:
+  /// In the system's temporary directory, or below base.
   TempDir();
+  explicit TempDir(const std::string& base);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
@@ -16,6 +21,10 @@ class TempDir {
 
   /// Writes a file of these bytes and returns its path.
   std::string WriteFile(const std::string& name, const std::string& bytes) const;
+
+  /// Makes a sparse file of size bytes, with these bytes at these offsets, and returns its path.
+  std::string WriteSparseFile(const std::string& name, std::uint64_t size,
+                              const std::vector<std::pair<std::uint64_t, std::string>>& data) const;
 
  private:
   std::string path_;
