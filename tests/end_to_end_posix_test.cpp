@@ -213,15 +213,29 @@ TEST_F(EndToEnd, OutputLostAtShutDownIsReported) {
   EXPECT_EQ(result.exit_code, 2);
 }
 
-TEST_F(EndToEnd, ExhaustedMemoryDuringStartUpGivesTheStartUpFailureLine) {
-  const std::vector<std::string> huge(4, std::string(100 * 1024, 'x'));
-  const RunResult result = Run(huge, Output::kFile, QUINTREL_FAILING_ALLOCATION_PATH);
-  ASSERT_EQ(result.out.size(), 30u) << result.out;
-  EXPECT_EQ(result.out.substr(0, 21), "Runtime error 217 at ");
-  EXPECT_EQ(result.out.substr(21, 8).find_first_not_of("0123456789ABCDEF"), std::string::npos);
-  EXPECT_EQ(result.out.back(), '\n');
-  EXPECT_EQ(result.err, "");
-  EXPECT_EQ(result.exit_code, 217);
+// Once memory has run out, nothing more can be had: the start-up failure line and the failure
+// report must be formed without it.
+TEST_F(EndToEnd, ExhaustedMemoryEndsTheRunWithItsReport) {
+  {
+    SCOPED_TRACE("while start-up builds the parameter list, the report hook already in place");
+    // Few bytes of command line, but more items than a list of 256 KiB holds.
+    const std::vector<std::string> items(12000, "x");
+    const RunResult result = Run(items, Output::kFile, QUINTREL_FAILING_ALLOCATION_PATH);
+    ASSERT_EQ(result.out.size(), 30u) << result.out;
+    EXPECT_EQ(result.out.substr(0, 21), "Runtime error 217 at ");
+    EXPECT_EQ(result.out.substr(21, 8).find_first_not_of("0123456789ABCDEF"), std::string::npos);
+    EXPECT_EQ(result.out.back(), '\n');
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.exit_code, 217);
+  }
+  {
+    SCOPED_TRACE("in the main block, when the file's block is asked for");
+    const RunResult result = Run({"notes.txt"}, Output::kFile, QUINTREL_FAILING_ALLOCATION_PATH);
+    EXPECT_EQ(result.out, "");
+    ExpectFailureReport(result.err, "EOutOfMemory", "Out of memory.",
+                        "quintrel_failing_allocation");
+    EXPECT_EQ(result.exit_code, 2);
+  }
 }
 
 TEST_F(EndToEnd, SwitchesAskForHelpOrQuiet) {

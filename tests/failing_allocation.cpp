@@ -1,15 +1,19 @@
-// Replaces the global allocator so that every request above 256 KiB fails as exhausted memory
-// does: through the installed new-handler.
+// Replaces the global allocator so that memory runs out as it does for real: every request above
+// 256 KiB fails, and once one has failed every later one does, whatever its size. Each failure
+// goes through the installed new-handler.
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
 constexpr std::size_t kLimit = 256 * 1024;
-}
+std::atomic<bool> g_exhausted{false};
+}  // namespace
 
 void* operator new(std::size_t size) {
   for (;;) {
-    if (size <= kLimit) {
+    if (size > kLimit) g_exhausted = true;
+    if (!g_exhausted) {
       if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
     }
     std::new_handler handler = std::get_new_handler();

@@ -1,11 +1,13 @@
 #include "platform/exceptions.h"
 
+#include <algorithm>
+#include <cstdio>
+
 namespace Runtime {
+namespace {
 
-EInOutError::EInOutError(int error_code)
-    : Exception(InOutErrorMessage(error_code)), error_code_(error_code) {}
-
-std::string InOutErrorMessage(int error_code) {
+// The I/O error table; nullptr for a code that is told by its number.
+const char* InOutErrorText(int error_code) {
   switch (error_code) {
     case 2:
       return "File not found";
@@ -22,8 +24,25 @@ std::string InOutErrorMessage(int error_code) {
     case 106:
       return "Invalid numeric input";
     default:
-      return "I/O error " + std::to_string(error_code);
+      return nullptr;
   }
+}
+
+}  // namespace
+
+void Exception::SetMessage(std::string_view message) {
+  message_length_ = std::min(message.size(), kMessageCapacity);
+  message.copy(message_, message_length_);
+}
+
+EInOutError::EInOutError(int error_code) : Exception(""), error_code_(error_code) {
+  if (const char* text = InOutErrorText(error_code)) {
+    SetMessage(text);
+    return;
+  }
+  char numbered[32];
+  const int length = std::snprintf(numbered, sizeof numbered, "I/O error %d", error_code);
+  SetMessage({numbered, static_cast<std::size_t>(length)});
 }
 
 void IoCheck(int error_code) {

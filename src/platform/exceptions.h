@@ -2,29 +2,39 @@
 // the failure report.
 #pragma once
 
+#include <cstddef>
 #include <new>
-#include <string>
+#include <string_view>
 
 namespace Runtime {
 
 class Exception {
  public:
-  explicit Exception(std::string message) : message_(std::move(message)) {}
+  /// The message lives inside the error, so that raising and reporting one needs no memory; one
+  /// longer than any that the system gives is cut to this.
+  static constexpr std::size_t kMessageCapacity = 256;
+
+  explicit Exception(std::string_view message) { SetMessage(message); }
   virtual ~Exception() = default;
 
   virtual const char* ClassName() const { return "Exception"; }
-  const std::string& Message() const { return message_; }
+  std::string_view Message() const { return {message_, message_length_}; }
 
   /// The code address the error was raised at, for the failure report.
   const void* Address() const { return address_; }
   void SetAddress(const void* address) { address_ = address; }
 
+ protected:
+  void SetMessage(std::string_view message);
+
  private:
-  std::string message_;
+  char message_[kMessageCapacity];
+  std::size_t message_length_ = 0;
   const void* address_ = nullptr;
 };
 
-/// A failed file or console operation, with its Windows error code.
+/// A failed file or console operation, with its Windows error code; the message comes from the
+/// I/O error table.
 class EInOutError : public Exception {
  public:
   explicit EInOutError(int error_code);
@@ -51,9 +61,6 @@ class EOutOfMemory : public Exception, public std::bad_alloc {
 
 /// The runtime's own I/O error code for output with no usable handle behind it.
 constexpr int kFileNotOpenForOutput = 105;
-
-/// The I/O error table: the message for a Windows error code.
-std::string InOutErrorMessage(int error_code);
 
 /// The I/O test that follows every file and console operation: raises EInOutError, located at
 /// the caller, when error_code is not 0.

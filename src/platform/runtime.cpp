@@ -46,14 +46,16 @@ void ShutDownSysUtils() {
   g_failure_report_hooked = false;
 }
 
-void WriteUntested(os::FileHandle handle, const std::string& text) {
-  os::WriteToFile(handle, text.data(), static_cast<std::uint32_t>(text.size()));
+// A report that cannot be written has nowhere else to go.
+void WriteUntested(os::FileHandle handle, std::string_view text) {
+  static_cast<void>(os::WriteToFile(handle, text.data(), static_cast<std::uint32_t>(text.size())));
 }
 
 void WriteFailureReport(const Exception& error) {
-  const os::CodeLocation location = os::LocateCode(error.Address());
+  FailureText report = FormatFailureReport(error, os::LocateCode(error.Address()));
+  os::ToOemText(report.text);
   const os::FileHandle handle = os::StandardErrorHandle();
-  WriteUntested(handle, os::ToOemText(FormatFailureReport(error, location)));
+  WriteUntested(handle, report.View());
   WriteUntested(handle, os::kLineEnd);
 }
 
@@ -67,8 +69,9 @@ void WriteFailureReport(const Exception& error) {
 
 void WriteStartUpFailureLine(const Exception& error) {
   const os::FileHandle handle = os::StandardOutputHandle();
-  WriteUntested(handle, FormatStartUpFailureLine(kExitStartUpFailure,
-                                                 os::LocateCode(error.Address()).offset));
+  const FailureText line =
+      FormatStartUpFailureLine(kExitStartUpFailure, os::LocateCode(error.Address()).offset);
+  WriteUntested(handle, line.View());
   WriteUntested(handle, os::kLineEnd);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/string_list.h"
 
+#include <cstdio>
+
 #include "platform/exceptions.h"
 #include "platform/os/command_line.h"
 
@@ -13,7 +15,9 @@ const char* SkipBlanks(const char* p) {
 }
 
 [[noreturn, gnu::noinline]] void RaiseListIndexError(int index) {
-  EStringListError error("List index out of bounds (" + std::to_string(index) + ")");
+  char message[48];
+  const int length = std::snprintf(message, sizeof message, "List index out of bounds (%d)", index);
+  EStringListError error({message, static_cast<std::size_t>(length)});
   error.SetAddress(__builtin_return_address(0));
   throw error;
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 namespace os {
 
@@ -15,14 +14,15 @@ void PrepareProcess();
 /// How many processors this process may run on (its affinity), at least 1.
 unsigned ProcessorCount();
 
+// Found and told without allocating: the failure report of exhausted memory needs them.
 struct CodeLocation {
-  std::string module_name;  // the module's file name without its directory
-  std::uint32_t offset;     // from the start of that module
+  char module_name[260];  // the module's file name without its directory
+  std::uint32_t offset;   // from the start of that module
 };
 
 CodeLocation LocateCode(const void* address);
 
-/// The failure report's text in the console's code page.
-std::string ToOemText(std::string text);
+/// Turns the failure report's text, in place, into the console's code page.
+void ToOemText(char* text);
 
 }  // namespace os

@@ -1,8 +1,10 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/os/process.h"
 
@@ -30,18 +32,23 @@ unsigned ProcessorCount() {
 }
 
 CodeLocation LocateCode(const void* address) {
+  CodeLocation location = {"quintrel", 0};
   char path[4096];
   const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  std::string name = length > 0 ? std::string(path, static_cast<std::size_t>(length)) : "quintrel";
-  name.erase(0, name.rfind('/') + 1);
+  if (length > 0) {
+    path[length] = '\0';
+    const char* name = std::strrchr(path, '/') + 1;  // the link is an absolute path
+    const std::size_t size = std::min(std::strlen(name), sizeof location.module_name - 1);
+    std::memcpy(location.module_name, name, size);
+    location.module_name[size] = '\0';
+  }
   const auto base = reinterpret_cast<std::uintptr_t>(&__executable_start);
   const auto at = reinterpret_cast<std::uintptr_t>(address);
-  return {name, static_cast<std::uint32_t>(at >= base ? at - base : 0)};
+  location.offset = static_cast<std::uint32_t>(at >= base ? at - base : 0);
+  return location;
 }
 
 // Linux consoles take the same bytes as files: no conversion.
-std::string ToOemText(std::string text) {
-  return text;
-}
+void ToOemText(char*) {}
 
 }  // namespace os

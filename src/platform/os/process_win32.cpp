@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <cstring>
+
 #include "platform/os/process.h"
 
 namespace os {
@@ -31,15 +33,18 @@ CodeLocation LocateCode(const void* address) {
     GetModuleFileNameA(static_cast<HMODULE>(region.AllocationBase), path, MAX_PATH);
   }
   if (path[0] == '\0') GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string name = path;
-  name.erase(0, name.rfind('\\') + 1);
+  const char* backslash = std::strrchr(path, '\\');
+  CodeLocation location = {};
+  static_assert(sizeof location.module_name >= MAX_PATH, "every module name fits");
+  std::strcpy(location.module_name, backslash != nullptr ? backslash + 1 : path);
   const auto at = reinterpret_cast<std::uintptr_t>(address);
-  return {name, static_cast<std::uint32_t>(base != 0 && at >= base ? at - base : 0)};
+  location.offset = static_cast<std::uint32_t>(base != 0 && at >= base ? at - base : 0);
+  return location;
 }
 
-std::string ToOemText(std::string text) {
-  CharToOemA(text.c_str(), &text[0]);
-  return text;
+// The ANSI form converts in place.
+void ToOemText(char* text) {
+  CharToOemA(text, text);
 }
 
 }  // namespace os
