@@ -197,10 +197,10 @@ stage_valgrind() {
     "$root/build/test-valgrind/quintrel" >"$wrapper"
   chmod +x "$wrapper"
   # Left out: the runs of another program (fault injection, failing allocation, a copy run as
-  # nobody); closed standard output, whose descriptor valgrind's own log would take; and a file
-  # size limit of 0, under which valgrind cannot write its log.
+  # nobody); the outputs that cannot be written: a closed standard output, whose descriptor
+  # valgrind's own log would take, and file size limits, under which it cannot write its log.
   QUINTREL_UNDER_TEST=$wrapper build/test-valgrind/tests/quintrel_end_to_end_tests \
-    --gtest_filter='EndToEnd.*-*ClosedStandardOutput*:*ExhaustedMemory*:*Unreadable*:*OutputLostAtShutDown*'
+    --gtest_filter='EndToEnd.*-*OutputThatCannotBeWritten*:*ExhaustedMemory*:*Unreadable*'
 }
 
 for stage in "${stages[@]}"; do

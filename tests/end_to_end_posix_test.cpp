@@ -194,23 +194,29 @@ TEST_F(EndToEnd, UnreadableFileGivesTheFailureReport) {
   EXPECT_EQ(result.exit_code, 2);
 }
 
-TEST_F(EndToEnd, ClosedStandardOutputIsError105) {
-  const RunResult result = Run({"notes.txt"}, Output::kClosed);
-  ExpectFailureReport(result.err, "EInOutError", "I/O error 105.");
-  EXPECT_EQ(result.exit_code, 2);
-}
-
-TEST_F(EndToEnd, FullDeviceFailsTheFirstLineWrittenThrough) {
-  const RunResult result = Run({"notes.txt"}, Output::kDevFull);
-  ExpectFailureReport(result.err, "EInOutError", "I/O error 112.");
-  EXPECT_EQ(result.exit_code, 2);
-}
-
-TEST_F(EndToEnd, OutputLostAtShutDownIsReported) {
-  const RunResult result = Run({"notes.txt"}, Output::kNoGrowth);
-  EXPECT_EQ(result.out, "");
-  ExpectFailureReport(result.err, "EInOutError", "I/O error 223.");
-  EXPECT_EQ(result.exit_code, 2);
+// Output that cannot be written ends in the failure report, with what did reach the output
+// kept: a short write is written on from where it stopped.
+TEST_F(EndToEnd, OutputThatCannotBeWrittenGivesTheFailureReport) {
+  struct Case {
+    const char* what;
+    Output output;
+    std::string out;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"standard output closed", Output::kClosed, "", "I/O error 105."},
+      {"a full device", Output::kDevFull, "", "I/O error 112."},
+      {"a file that cannot grow", Output::kNoGrowth, "", "I/O error 223."},
+      {"a file that can grow to 10 bytes", Output::kTenBytes,
+       Report(3, dir_.Join("notes.txt")).substr(0, 10), "I/O error 223."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RunResult result = Run({"notes.txt"}, c.output);
+    EXPECT_EQ(result.out, c.out);
+    ExpectFailureReport(result.err, "EInOutError", c.message);
+    EXPECT_EQ(result.exit_code, 2);
+  }
 }
 
 // Once memory has run out, nothing more can be had: the start-up failure line and the failure

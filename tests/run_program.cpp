@@ -68,12 +68,14 @@ bool ChangeDirectory(const std::string& path, const std::vector<std::string>& co
       dup2(full, STDOUT_FILENO);
       break;
     }
-    case Output::kNoGrowth: {
+    case Output::kNoGrowth:
+    case Output::kTenBytes: {
       dup2(out_fd, STDOUT_FILENO);
       // At its default, as a shell leaves it: the program must not be killed by it.
       signal(SIGXFSZ, SIG_DFL);
-      const rlimit none = {0, 0};
-      setrlimit(RLIMIT_FSIZE, &none);
+      const rlim_t size = options.output == Output::kNoGrowth ? 0 : 10;
+      const rlimit limit = {size, size};
+      setrlimit(RLIMIT_FSIZE, &limit);
       break;
     }
   }
@@ -117,6 +119,7 @@ RunResult RunProgram(const RunOptions& options) {
   close(err_pipe[0]);
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) throw std::runtime_error("waitpid failed");
   }
 
   result.out = ReadAll(out_path);

@@ -9,6 +9,7 @@ enum class Output {
   kClosed,    // descriptor 1 closed
   kDevFull,   // a character device on which every write fails with ENOSPC
   kNoGrowth,  // a regular file that cannot grow (RLIMIT_FSIZE 0, SIGXFSZ at its default)
+  kTenBytes,  // a regular file that can grow to 10 bytes only (RLIMIT_FSIZE 10)
 };
 
 struct RunOptions {

@@ -63,6 +63,7 @@ const SplitCase kCases[] = {
     {"Quintrel -Notes.TXT", {"Quintrel", "-notes.txt"}, {"Quintrel", "-Notes.TXT"}},
     {"Quintrel \"/Q\"", {"Quintrel", "/q"}, {"Quintrel", "/Q"}},
     {"Quintrel /Q:File.TXT", {"Quintrel", "/q:file.txt"}, {"Quintrel", "/Q:File.TXT"}},
+    {"Quintrel /AZ@[", {"Quintrel", "/az@["}, {"Quintrel", "/AZ@["}},
     {"Quintrel /?", {"Quintrel", "/?"}},
     {"Quintrel /\xC4\xD6X", {"Quintrel", "/\xC4\xD6x"}, {"Quintrel", "/\xC4\xD6X"}},
     {"Quintrel notes.txt;x", {"Quintrel", "notes.txt;x"}},

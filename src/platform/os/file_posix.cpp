@@ -108,11 +108,12 @@ int WriteToFile(FileHandle handle, const void* data, std::uint32_t size) {
   while (size > 0) {
     const ssize_t written = write(static_cast<int>(handle), next, size);
     if (written < 0) {
-      if (errno == EINTR) continue;
+      const int error = errno;
+      if (error == EINTR) continue;
       // A non-blocking output that is full: wait until it takes bytes again, as a blocking one
       // would, rather than spin or drop the text.
-      if ((errno == EAGAIN || errno == EWOULDBLOCK) && AwaitWritable(handle)) continue;
-      return WindowsErrorFromErrno(errno);
+      if ((error == EAGAIN || error == EWOULDBLOCK) && AwaitWritable(handle)) continue;
+      return WindowsErrorFromErrno(error);
     }
     if (written == 0) return kErrorWriteFault;
     next += written;
