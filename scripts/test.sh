@@ -170,7 +170,7 @@ stage_fuzz() {
   configure -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQUINTREL_FUZZ=ON
   cmake --build build/fuzz
-  for target in item_split switch_parser text_scan; do
+  for target in item_split switch_parser text_scan parallel_count; do
     # New inputs go to a scratch folder; the seeds in the repository stay as they are.
     local scratch
     scratch=$(mktemp -d)
