@@ -4,6 +4,7 @@
 #   - a 512 MiB text file already in the page cache, read by one worker and by one per processor
 #     (one worker: the program run on one processor with taskset);
 #   - a 100-byte file;
+#   - a sparse 1 PiB file whose text ends at 64 MiB, on one processor and on all of them;
 #   - 100,000 arguments after the file name, against the same exec of /bin/true;
 #   - the Windows program under Wine: the same files, and the longest command line Windows takes.
 # Then runs the Google Benchmark programs: the counting passes, and the command line's two views.
@@ -34,7 +35,8 @@ launch=$root/build/win-tests-$wine_arch/tests/windows/launch.exe
 start_wine "$root/build/wineprefix-bench"
 
 data=$(mktemp -d)
-trap 'rm -rf "$data"; /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true' EXIT
+huge=""
+trap 'rm -rf "$data" "$huge"; /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true' EXIT
 echo "Generating 512 MiB of text in $data ..."
 python3 - "$data" <<'PY'
 import random, sys
@@ -60,6 +62,20 @@ PY
 big=$data/big.txt small=$data/small.txt
 cat "$big" >/dev/null  # into the page cache
 
+# A Ctrl-Z at 64 MiB in a file of 1 PiB: the readers must stop there. tmpfs holds such a file and
+# reads its holes fast.
+sparse_folder=/dev/shm
+[ -w "$sparse_folder" ] || sparse_folder=$data
+huge=$(mktemp "$sparse_folder/quintrel-bench-XXXXXX.txt")
+python3 - "$huge" <<'PY'
+import sys
+with open(sys.argv[1], "wb") as f:
+    f.truncate(1 << 50)
+    f.write(b"\t")
+    f.seek((64 << 20) + 1)
+    f.write(b"\x1a")
+PY
+
 # The longest command line Windows takes (32,767 characters), and the same program's plain one.
 python3 - "$data" <<'PY'
 import sys
@@ -82,6 +98,12 @@ big_commands=(
   "tr | wc -c@@tr -cd '\\t' < $big | wc -c"
   "rg --count-matches@@rg --count-matches '\\t' $big"
   "python bytes.count@@python3 -c 'import sys; print(open(sys.argv[1], \"rb\").read().count(b\"\\t\"))' $big"
+)
+huge_commands=(
+  "quintrel, one worker per processor ($(nproc))@@$quintrel $huge"
+  "quintrel, one worker@@taskset -c 0 $quintrel $huge"
+  "quintrel.exe under Wine, one worker per processor@@$wine_loader $exe $(windows "$huge")"
+  "quintrel.exe under Wine, one worker@@taskset -c 0 $wine_loader $exe $(windows "$huge")"
 )
 small_commands=(
   "quintrel@@$quintrel $small"
@@ -137,6 +159,7 @@ echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -
   "$(free -g | awk '/Mem:/ {print $2}') GiB, kernel $(uname -r)"
 measure "512 MiB text file in the page cache" "--warmup 3 --runs 30" "${big_commands[@]}"
 measure "100-byte file" "-N --warmup 50 --runs 1000" "${small_commands[@]}"
+measure "1 PiB sparse file whose text ends at 64 MiB" "--warmup 3 --runs 20" "${huge_commands[@]}"
 measure "100,000 arguments after the file name" "--warmup 3 --runs 20" "${arguments_commands[@]}"
 measure "The Windows program under Wine ($wine_arch), 512 MiB and 100-byte files" \
   "--warmup 3 --runs 20" "${windows_commands[@]}"

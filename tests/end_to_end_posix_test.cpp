@@ -532,16 +532,10 @@ TEST_F(FaultInjected, WorkersThatCannotBeHadLeaveTheirChunksToTheOthers) {
   }
 }
 
-// Huge sparse files: tmpfs hands out the zeros of their holes far faster than a disk's file
-// system, so they go there when the machine has one.
-std::string SparseFileBase() {
-  return access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::filesystem::temp_directory_path();
-}
-
 // A file that holds far more than its text: once one reader has met the Ctrl-Z, the others stop
 // within the read they are making, however large the file.
 TEST_F(FaultInjected, WorkersStopWithinOneReadOnceTheTextHasEnded) {
-  const TempDir sparse(SparseFileBase());
+  const TempDir sparse(SparseFileFolder());
   const std::uint64_t ctrl_z_at = (std::uint64_t{64} << 20) + 1;
   const std::string path =
       sparse.WriteSparseFile("huge.txt", std::uint64_t{1} << 40, {{0, "\t"}, {ctrl_z_at, "\x1a"}});
@@ -555,7 +549,7 @@ TEST_F(FaultInjected, WorkersStopWithinOneReadOnceTheTextHasEnded) {
 
 // Offsets past 4 GiB need their high 32 bits: the tabs stand only there.
 TEST_F(FaultInjected, WorkersReadPastFourGibibytes) {
-  const TempDir sparse(SparseFileBase());
+  const TempDir sparse(SparseFileFolder());
   const std::string tabs(16 << 20, '\t');
   const std::string path = sparse.WriteSparseFile(
       "beyond-4-gib.txt", (std::uint64_t{1} << 32) + tabs.size(), {{std::uint64_t{1} << 32, tabs}});

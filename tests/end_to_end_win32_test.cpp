@@ -196,6 +196,21 @@ TEST_F(WindowsEndToEnd, ALargeFileCountsAsOnePass) {
   EXPECT_EQ(Run("Quintrel large.txt").out, Report(static_cast<int>(kChunk), "large.txt"));
 }
 
+// Reads at offsets past 4 GiB need their high 32 bits; and once the text has ended, the readers
+// stop, however large the file.
+TEST_F(WindowsEndToEnd, AHugeSparseFileCountsAsOnePass) {
+  const TempDir sparse(SparseFileFolder());
+  const std::string tabs(16 << 20, '\t');
+  const std::uint64_t four_gib = std::uint64_t{1} << 32;
+  const std::string beyond =
+      sparse.WriteSparseFile("beyond-4-gib.txt", four_gib + tabs.size(), {{four_gib, tabs}});
+  EXPECT_EQ(Run("Quintrel " + WindowsPath(beyond)).out,
+            ReportLine(static_cast<int>(tabs.size()), WindowsPath(beyond), "\r\n"));
+  const std::string huge = sparse.WriteSparseFile(
+      "huge.txt", std::uint64_t{1} << 40, {{0, "\t"}, {(std::uint64_t{64} << 20) + 1, "\x1a"}});
+  EXPECT_EQ(Run("Quintrel " + WindowsPath(huge)).out, ReportLine(1, WindowsPath(huge), "\r\n"));
+}
+
 // A write that takes nothing and reports success must end the run, not spin (launch.exe ends a
 // program still running after 20 s with exit code 124).
 TEST_F(WindowsEndToEnd, AnOutputThatTakesNothingEndsTheRunWithTheFailureReport) {

@@ -45,3 +45,7 @@ std::string TempDir::WriteSparseFile(
   if (!written) throw std::runtime_error("cannot write the sparse file " + file);
   return file;
 }
+
+std::string SparseFileFolder() {
+  return access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::filesystem::temp_directory_path();
+}

@@ -29,3 +29,7 @@ class TempDir {
  private:
   std::string path_;
 };
+
+/// Where huge sparse files go: tmpfs, when the machine has one, hands out the zeros of their
+/// holes far faster than a disk's file system does.
+std::string SparseFileFolder();
