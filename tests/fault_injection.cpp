@@ -192,23 +192,14 @@ int __wrap_sched_getaffinity(pid_t pid, size_t size, cpu_set_t* set) {
 
 }  // extern "C"
 
-// no-second-block: every request for a reader's block but the first fails, as exhausted memory
-// does: through the installed new-handler.
-void* operator new[](std::size_t size) {
-  static std::atomic<int> blocks{0};
-  const bool refused = Fault("no-second-block") && size >= 512 * 1024 && blocks++ > 0;
-  for (;;) {
-    if (!refused) {
-      if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-    }
-    std::new_handler handler = std::get_new_handler();
-    if (handler == nullptr) throw std::bad_alloc();
-    handler();
+// no-second-block: a reader's block that may be refused is asked for without throwing; only the
+// first reader's block comes from the throwing new[]. The rest is left to the allocator in use
+// (the sanitizers' too), so that delete[] finds its own block.
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  if (Fault("no-second-block") && size >= 512 * 1024) return nullptr;
+  try {
+    return ::operator new[](size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
   }
-}
-void operator delete[](void* block) noexcept {
-  std::free(block);
-}
-void operator delete[](void* block, std::size_t) noexcept {
-  std::free(block);
 }
