@@ -1,8 +1,9 @@
-# The manual page names the project's version.
+# The manual pages name the project's version.
 configure_file(man/quintrel.1.in quintrel.1 @ONLY)
+configure_file(man/quintrel-each.1.in quintrel-each.1 @ONLY)
 
-# Installation and packages: a .deb of the Linux program with its manual page, and a .zip of the
-# Windows program with its manual, its licence and a short text for batch-file users.
+# Installation, and the Windows program's .zip with its manual, its licence, the companion batch
+# file and a short text for batch-file users. The .deb is built by Debian's tools from debian/.
 if(WIN32)
   install(TARGETS quintrel RUNTIME DESTINATION .)
   # Texts for Windows users end their lines in CR LF.
@@ -15,6 +16,10 @@ if(WIN32)
   endfunction()
   quintrel_windows_text(${PROJECT_SOURCE_DIR}/packaging/README-Windows.txt.in README-Windows.txt)
   quintrel_windows_text(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt)
+  # The libraries linked into quintrel.exe whose licences ask for their notice.
+  quintrel_windows_text(${PROJECT_SOURCE_DIR}/packaging/THIRD-PARTY-NOTICES.txt
+                        THIRD-PARTY-NOTICES.txt)
+  install(PROGRAMS tools/quintrel-each.bat DESTINATION .)
   find_program(MANDOC mandoc)
   if(MANDOC)
     add_custom_command(OUTPUT quintrel.html
@@ -23,7 +28,11 @@ if(WIN32)
     add_custom_target(manual_html ALL DEPENDS quintrel.html)
     install(FILES ${PROJECT_BINARY_DIR}/quintrel.html DESTINATION .)
   else()
-    message(WARNING "mandoc not found (Debian: mandoc): the .zip is packed without quintrel.html")
+    # The program builds; only the package, which README-Windows.txt says holds the manual,
+    # cannot be made.
+    message(WARNING "mandoc not found (Debian: mandoc): the .zip cannot be packed")
+    install(CODE "message(FATAL_ERROR \"quintrel.html is made by mandoc, which was not found when \"
+                 \"this build was configured (Debian: mandoc); no package goes without its manual\")")
   endif()
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win-${CMAKE_SYSTEM_PROCESSOR})
@@ -31,40 +40,49 @@ if(WIN32)
 else()
   include(GNUInstallDirs)
   install(TARGETS quintrel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(PROGRAMS tools/quintrel-each DESTINATION ${CMAKE_INSTALL_BINDIR})
   # Debian keeps its manual pages compressed.
-  add_custom_command(OUTPUT quintrel.1.gz
-    COMMAND gzip -9n -c ${PROJECT_BINARY_DIR}/quintrel.1 > quintrel.1.gz
-    DEPENDS ${PROJECT_BINARY_DIR}/quintrel.1)
-  add_custom_target(manual_page ALL DEPENDS quintrel.1.gz)
-  install(FILES ${PROJECT_BINARY_DIR}/quintrel.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-
-  # What Debian wants beside the program: the licence, the changelog, and the reason for the one
-  # check that the static link fails on purpose.
-  file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/debian/changelog changelog_head LIMIT_COUNT 1)
-  if(NOT changelog_head MATCHES "^quintrel \\(${PROJECT_VERSION}\\) ")
-    message(FATAL_ERROR "packaging/debian/changelog has no entry for ${PROJECT_VERSION} on top")
+  foreach(page quintrel quintrel-each)
+    add_custom_command(OUTPUT ${page}.1.gz
+      COMMAND gzip -9n -c ${PROJECT_BINARY_DIR}/${page}.1 > ${page}.1.gz
+      DEPENDS ${PROJECT_BINARY_DIR}/${page}.1)
+    add_custom_target(manual_page_${page} ALL DEPENDS ${page}.1.gz)
+    install(FILES ${PROJECT_BINARY_DIR}/${page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endforeach()
+  # A Debian package installs its own copyright and changelog instead (debian/).
+  option(QUINTREL_INSTALL_DOCS "Install the README and the licence in the doc folder" ON)
+  if(QUINTREL_INSTALL_DOCS)
+    install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
   endif()
-  add_custom_command(OUTPUT changelog.gz
-    COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/packaging/debian/changelog > changelog.gz
-    DEPENDS packaging/debian/changelog)
-  add_custom_target(debian_changelog ALL DEPENDS changelog.gz)
-  configure_file(packaging/debian/copyright.in copyright @ONLY)
-  install(FILES ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz
-          DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  install(FILES packaging/debian/lintian-overrides
-          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME quintrel)
-  set(CPACK_GENERATOR DEB)
-  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Quintrel developers <quintrel@example.org>")
+
+  # debian/ names the version and the web address again, as Debian's tools read them there.
+  file(STRINGS ${PROJECT_SOURCE_DIR}/debian/changelog changelog_head LIMIT_COUNT 1)
+  if(NOT changelog_head MATCHES "^quintrel \\(${PROJECT_VERSION}\\) ")
+    message(FATAL_ERROR "debian/changelog has no entry for ${PROJECT_VERSION} on top")
+  endif()
+  file(STRINGS ${PROJECT_SOURCE_DIR}/debian/control homepage REGEX "^Homepage: ")
+  file(STRINGS ${PROJECT_SOURCE_DIR}/debian/copyright source REGEX "^Source: ")
+  if(NOT homepage STREQUAL "Homepage: ${PROJECT_HOMEPAGE_URL}" OR
+     NOT source STREQUAL "Source: ${PROJECT_HOMEPAGE_URL}")
+    message(FATAL_ERROR "debian/control and debian/copyright must name ${PROJECT_HOMEPAGE_URL}")
+  endif()
+endif()
+# Packed twice from the same commit, the archives are the same to the byte: every time in them is
+# SOURCE_DATE_EPOCH, from the environment or else the last commit's time.
+set(QUINTREL_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
+if(QUINTREL_SOURCE_DATE_EPOCH STREQUAL "")
+  execute_process(COMMAND git log -1 --format=%ct WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                  OUTPUT_VARIABLE QUINTREL_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
+                  ERROR_QUIET)
+endif()
+if(QUINTREL_SOURCE_DATE_EPOCH STREQUAL "")
+  message(WARNING "Neither SOURCE_DATE_EPOCH nor a Git commit: the packages carry today's times")
+else()
+  file(WRITE ${PROJECT_BINARY_DIR}/CPackSourceDateEpoch.cmake
+       "set(ENV{SOURCE_DATE_EPOCH} ${QUINTREL_SOURCE_DATE_EPOCH})\n")
+  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackSourceDateEpoch.cmake)
 endif()
 set(CPACK_PACKAGE_NAME quintrel)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_VENDOR "Quintrel developers")
-set(CPACK_PACKAGE_CONTACT "quintrel@example.org")
-set(CPACK_PACKAGE_HOMEPAGE_URL ${PROJECT_HOMEPAGE_URL})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "count the tab characters in a text file")
-# Debian wants the description's lines within 80 columns.
-set(CPACK_PACKAGE_DESCRIPTION
-    "Quintrel counts the tabs in one file, read as text up to its end or its first\nCtrl-Z, prints a one-line report, and tells scripts by its exit code: 0 no\ntab, 1 tabs, 2 error.")
 include(CPack)

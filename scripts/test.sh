@@ -4,7 +4,8 @@
 #   unit      source format, the plain builds without test tools, the Linux unit and
 #             end-to-end tests, the manual page
 #   windows   quintrel.exe for i686 and x86-64, each in its .zip, and its tests under Wine
-#   package   the .deb, checked without installing it, and by Debian's lintian
+#   package   the .deb as dpkg-buildpackage makes it and the .zip, each built twice and
+#             compared; the .deb checked without installing it, and by lintian --pedantic
 #   sanitize  the Linux tests again under AddressSanitizer and UndefinedBehaviorSanitizer
 #   fuzz      each libFuzzer target for QUINTREL_FUZZ_SECONDS (30) seconds
 #   valgrind  (not a default stage) the end-to-end tests with the program under memcheck
@@ -48,8 +49,28 @@ configure_linux_tests() {
   configure -B build/test-posix -DCMAKE_BUILD_TYPE=Release -DQUINTREL_TESTS=ON "$@"
 }
 
+# The Linux program's hardening, read off the built files: a static position-independent
+# program, its relocated data read-only once it runs; our objects with the stack protector,
+# checked copies and control-flow protection.
+check_linux_hardening() {
+  local program=$1 objects=$2
+  local header dynamic segments symbols notes
+  header=$(readelf -h "$program") dynamic=$(readelf -d "$program") segments=$(readelf -lW "$program")
+  grep -q 'Type: *DYN' <<<"$header" || fail "$program is not position-independent"
+  grep -q 'Flags: NOW PIE' <<<"$dynamic" || fail "$program binds lazily or is no PIE"
+  grep -q GNU_RELRO <<<"$segments" || fail "$program has no read-only relocations"
+  ! grep -q NEEDED <<<"$dynamic" || fail "$program needs a shared library"
+  symbols=$(nm -A "$objects"/*.a 2>/dev/null)
+  notes=$(readelf -n "$objects"/libquintrel_scan.a)
+  grep -q ' U __stack_chk_fail$' <<<"$symbols" || fail "no stack protector"
+  grep -q ' U __snprintf_chk$' <<<"$symbols" || fail "no checked copies"
+  grep -q 'x86 feature: IBT, SHSTK' <<<"$notes" || fail "no control-flow protection"
+  echo "hardening: $program is a static PIE with BIND_NOW and RELRO; stack protector," \
+    "_FORTIFY_SOURCE and CET in our objects"
+}
+
 stage_unit() {
-  install g++ make cmake git libgtest-dev mandoc clang-format
+  install g++ make cmake git libgtest-dev mandoc clang-format pre-commit
   echo "== Source format (clang-format, .clang-format)"
   find src tests fuzz bench -name '*.cpp' -o -name '*.h' | sort |
     xargs clang-format --dry-run -Werror
@@ -60,6 +81,7 @@ stage_unit() {
   report=$(eval "$first" | tail -n 1) || [ $? = 1 ] || fail "the README's first command: $first"
   [ "$report" = "Quintrel: 5 Tabs found in $root/samples/notes.txt" ] ||
     fail "the README's first command said [$report]"
+  check_linux_hardening build/posix/quintrel build/posix/src
   echo "== Linux unit and end-to-end tests"
   configure_linux_tests
   cmake --build build/test-posix
@@ -69,10 +91,10 @@ stage_unit() {
 # What the .zip holds: the program with both resources, and texts a Windows user can read.
 check_windows_package() {
   local unpacked=$1 text
-  [ "$(cd "$unpacked" && ls | sort | tr '\n' ' ')" = \
-    "LICENSE.txt README-Windows.txt quintrel.exe quintrel.html " ] ||
+  [ "$(cd "$unpacked" && LC_ALL=C ls | tr '\n' ' ')" = \
+    "LICENSE.txt README-Windows.txt THIRD-PARTY-NOTICES.txt quintrel-each.bat quintrel.exe quintrel.html " ] ||
     fail "the .zip holds: $(ls "$unpacked")"
-  for text in LICENSE.txt README-Windows.txt; do
+  for text in LICENSE.txt README-Windows.txt THIRD-PARTY-NOTICES.txt quintrel-each.bat; do
     # Every line ends in CR LF: no LF stands without its CR.
     ! grep -q $'[^\r]$' "$unpacked/$text" || fail "$text has a line without CR LF"
   done
@@ -82,6 +104,26 @@ check_windows_package() {
     sed -n '/The .rsrc Resource Directory/,$p' | grep -oE '^0[0-9a-f]{2}   Entry: ID: 0x0000[0-9a-f]{2}')
   grep -q 'ID: 0x000010' <<<"$resources" && grep -q 'ID: 0x000018' <<<"$resources" ||
     fail "quintrel.exe lacks its version resource or its manifest: $resources"
+}
+
+# The Windows program's hardening, read off the built program: placed anywhere, data never
+# run, terminal-server aware, large addresses (32-bit) or high-entropy placement (64-bit), the
+# stack protector linked in, and no time stamp.
+check_windows_hardening() {
+  local exe=$1 arch=$2 headers flag
+  headers=$(x86_64-w64-mingw32-objdump -p "$exe")
+  for flag in DYNAMIC_BASE NX_COMPAT TERMINAL_SERVICE_AWARE; do
+    grep -q "^[[:space:]]*$flag\$" <<<"$headers" || fail "$exe lacks $flag"
+  done
+  if [ "$arch" = i686 ]; then
+    grep -q 'large address aware' <<<"$headers" || fail "$exe is not large address aware"
+  else
+    grep -q "^[[:space:]]*HIGH_ENTROPY_VA\$" <<<"$headers" || fail "$exe lacks HIGH_ENTROPY_VA"
+  fi
+  grep -q 'Time/Date.*1970' <<<"$headers" || fail "$exe carries a time stamp"
+  local symbols
+  symbols=$(x86_64-w64-mingw32-nm "$exe")
+  grep -q '__stack_chk_guard$' <<<"$symbols" || fail "$exe has no stack protector"
 }
 
 stage_windows() {
@@ -95,11 +137,13 @@ stage_windows() {
   run_readme_build build/win-i686
   echo "== The Windows builds, quintrel.exe for i686 and x86-64, each packed in a .zip"
   for arch in i686 x86_64; do
-    configure -B "build/win-$arch" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-$arch.cmake \
-      -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
+    configure -B "build/win-$arch" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-$arch.cmake
     cmake --build "build/win-$arch"
+    check_windows_hardening "build/win-$arch/quintrel.exe" "$arch"
     (cd "build/win-$arch" && cpack >/dev/null)
   done
+  echo "hardening: both programs placed at random with DEP, terminal-server aware, with the" \
+    "stack protector and no time stamp; the 32-bit one large address aware"
 
   choose_wine
   echo "== The Windows tests' helpers and unit tests, for $wine_arch"
@@ -128,30 +172,69 @@ stage_windows() {
   trap - EXIT
 }
 
+# Two builds of one commit must give the same bytes.
+expect_same_bytes() {
+  cmp -s "$1" "$2" || fail "two builds of one commit differ: $1 $2"
+  echo "reproducible: $(basename "$1")"
+}
+
 stage_package() {
-  install g++ make cmake man-db lintian
-  echo "== The Debian package, unpacked into a scratch root: run, manual page, control data"
+  install g++ make cmake git man-db lintian debhelper mandoc g++-mingw-w64-i686-posix
   run_readme_build build/posix
-  (cd build/posix && cpack >/dev/null)
+  echo "== The Debian package as a packager builds it (dpkg-buildpackage), twice"
+  scripts/build-deb.sh build/deb >/dev/null
+  scripts/build-deb.sh build/deb-again >/dev/null
   local version deb unpacked report exit_code
-  version=$(project_version build/posix)
-  deb=$(echo build/posix/quintrel_"$version"_*.deb)
+  version=$(sed -n '1s/^quintrel (\(.*\)).*/\1/p' debian/changelog)
+  deb=$(echo build/deb/quintrel_"$version"_*.deb)
   [ -f "$deb" ] || fail "no package quintrel_${version}_*.deb"
+  expect_same_bytes "$deb" "build/deb-again/$(basename "$deb")"
+  echo "== The .deb unpacked into a scratch root: run, manual pages, control data"
   unpacked=$(mktemp -d)
   dpkg-deb -x "$deb" "$unpacked"
   report=$(cd samples && "$unpacked/usr/bin/quintrel" notes.txt) && exit_code=0 || exit_code=$?
   [ "$report" = "$(printf '\nQuintrel: 5 Tabs found in %s/samples/notes.txt' "$root")" ] &&
     [ "$exit_code" = 1 ] || fail "the packaged quintrel said [$report], exit code $exit_code"
-  man -l "$unpacked/usr/share/man/man1/quintrel.1.gz" 2>/dev/null | grep -q 'quintrel - count the tab characters' ||
-    fail "the packaged manual page does not render"
+  report=$(cd samples && "$unpacked/usr/bin/quintrel-each" notes.txt) && exit_code=0 ||
+    exit_code=$?
+  [ "$report" = "notes.txt: holds tabs" ] && [ "$exit_code" = 1 ] ||
+    fail "the packaged quintrel-each said [$report], exit code $exit_code"
+  local page
+  for page in quintrel quintrel-each; do
+    grep -q "^ *$page - " <<<"$(man -l "$unpacked/usr/share/man/man1/$page.1.gz" 2>/dev/null)" ||
+      fail "the packaged manual page of $page does not render"
+  done
   [ "$(dpkg-deb -f "$deb" Package Version)" = "$(printf 'Package: quintrel\nVersion: %s' "$version")" ] ||
     fail "control data: $(dpkg-deb -f "$deb" Package Version)"
   [ -z "$(dpkg-deb -f "$deb" Depends)" ] || fail "the static program depends on nothing"
+  grep -q 'glibc (= ' <<<"$(dpkg-deb -f "$deb" Built-Using)" || fail "Built-Using names no glibc"
+  ! grep -q '\.comment' <<<"$(readelf -SW "$unpacked/usr/bin/quintrel")" ||
+    fail "the packaged program keeps its .comment section"
   rm -rf "$unpacked"
   local findings
-  findings=$(lintian "$deb" 2>&1 | grep -E '^[EW]: ' || true)
+  findings=$(lintian --pedantic build/deb/*.changes 2>&1 | grep -E '^[EWP]: ' || true)
   [ -z "$findings" ] || fail "lintian: $findings"
-  echo "package: $deb ran, its manual page renders, version $version"
+  echo "package: $deb ran, its manual pages render, version $version; lintian --pedantic: clean"
+
+  echo "== The README's install from source, and its removal"
+  local prefix
+  prefix=$(mktemp -d)
+  cmake --install build/posix --strip --prefix "$prefix" >/dev/null
+  [ "$(cd "$prefix" && find . -type f | LC_ALL=C sort | tr '\n' ' ')" = \
+    "./bin/quintrel ./bin/quintrel-each ./share/doc/quintrel/LICENSE ./share/doc/quintrel/README.md ./share/man/man1/quintrel-each.1.gz ./share/man/man1/quintrel.1.gz " ] ||
+    fail "cmake --install put: $(cd "$prefix" && find . -type f)"
+  xargs -d '\n' rm -- <build/posix/install_manifest.txt
+  [ -z "$(find "$prefix" -type f)" ] || fail "install_manifest.txt left files behind"
+  rm -rf "$prefix"
+
+  echo "== The Windows .zip, packed twice"
+  local zip=quintrel-$version-win-i686.zip folder
+  for folder in build/zip build/zip-again; do
+    configure -B "$folder" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
+    cmake --build "$folder" >/dev/null
+    (cd "$folder" && cpack >/dev/null)
+  done
+  expect_same_bytes "build/zip/$zip" "build/zip-again/$zip"
 }
 
 stage_sanitize() {

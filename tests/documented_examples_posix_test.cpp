@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,16 +16,23 @@ namespace {
 
 class DocumentedExamples : public ::testing::Test {
  protected:
-  // Runs a bash script in the scratch folder, with the program under test first on the PATH.
-  RunResult RunScript(const std::string& script) {
+  // Runs a bash script in the scratch folder with these arguments, the program under test and
+  // its companion script first on the PATH.
+  RunResult RunScript(const std::string& script, const std::vector<std::string>& args = {}) {
     const std::string program = QUINTREL_PATH;
     RunOptions options;
     options.program = "/bin/bash";
     options.argv0 = "bash";
-    options.args = {"-c", "PATH=" + program.substr(0, program.rfind('/')) + ":$PATH\n" + script};
+    options.args = {
+        "-c",
+        "PATH=" + program.substr(0, program.rfind('/')) + ":" + kToolsFolder + ":$PATH\n" + script,
+        "bash"};
+    options.args.insert(options.args.end(), args.begin(), args.end());
     options.directory = dir_.path();
     return RunProgram(options);
   }
+
+  static constexpr const char* kToolsFolder = TOOLS_FOLDER;
 
   TempDir dir_;
 };
@@ -43,11 +51,15 @@ TEST_F(DocumentedExamples, TheReadmeShellScriptTellsEachOutcome) {
       {"c,d.txt", "c,d.txt: tabs\n"},
       {"e f.txt", "e f.txt: could not be checked\n"},
   };
+  std::vector<std::string> names;
+  std::string out = ReportLine(1, dir_.Join("Makefile.am"), "\n");
   for (const Case& c : cases) {
-    const RunResult result = RunScript("f='" + c.name + "'\n" + example);
-    EXPECT_EQ(result.out, ReportLine(1, dir_.Join("Makefile.am"), "\n") + c.out) << c.name;
-    EXPECT_EQ(result.err, "Makefile.am holds tabs (or could not be read)\n") << c.name;
+    names.push_back(c.name);
+    out += c.out;
   }
+  const RunResult result = RunScript(example, names);
+  EXPECT_EQ(result.out, out);
+  EXPECT_EQ(result.err, "Makefile.am holds tabs (or could not be read)\n");
 }
 
 TEST_F(DocumentedExamples, TheManualPagesShellScriptRefusesTabs) {
@@ -72,6 +84,8 @@ TEST_F(DocumentedExamples, AnotherCommandsOutputIsCounted) {
   }
 }
 
+// What is committed counts: a tab taken out of the working tree but not out of the index is
+// still refused.
 TEST_F(DocumentedExamples, ThePreCommitHookRefusesStagedFilesWithTabs) {
   const std::string hook =
       dir_.WriteFile("pre-commit", DocumentedExample(README_PATH, "pre-commit"));
@@ -84,13 +98,87 @@ TEST_F(DocumentedExamples, ThePreCommitHookRefusesStagedFilesWithTabs) {
       "printf 'x = 1\\n' > 'clean one.py'\n"
       "printf 'if x:\\n\\tpass\\n' > 'tabs, too.py'\n"
       "printf '\\tnot python\\n' > notes.txt\n"
+      "printf 'y = 2\\n' > '1:odd.py'\n"
       "git add . && ! git commit -q -m first\n"
       "printf 'if x:\\n    pass\\n' > 'tabs, too.py'\n"
+      "! git commit -q -m staged-tab-only\n"
       "git add . && git commit -q -m second\n"
       "git log --format=%s\n");
-  EXPECT_EQ(result.err, "pre-commit: tabs, too.py holds tabs\n");
+  EXPECT_EQ(result.err,
+            "pre-commit: tabs, too.py holds tabs\npre-commit: tabs, too.py holds tabs\n");
   EXPECT_EQ(result.out, "second\n");
   EXPECT_EQ(result.exit_code, 0);
+}
+
+// quintrel-each over names that xargs and find hand over many at once, blanks and all.
+TEST_F(DocumentedExamples, QuintrelEachChecksEveryName) {
+  const std::string example = DocumentedExample(README_PATH, "each.sh");
+  RunResult result = RunScript(
+      "set -e\n"
+      "git init -q repo && cd repo\n"
+      "printf 'x = 1\\n' > clean.py\n"
+      "printf 'if x:\\n\\tpass\\n' > 'tabs and blanks.py'\n"
+      "printf 'y = 2\\n' > -dash.py\n"
+      "git add . && rm -- -dash.py\n"
+      "set +e\n" +
+      example);
+  // find hands over what exists; git ls-files what the index names, a removed file among them.
+  EXPECT_EQ(result.out,
+            "./tabs and blanks.py: holds tabs\n"
+            "-dash.py: could not be checked\ntabs and blanks.py: holds tabs\n");
+  EXPECT_EQ(result.err, "");
+
+  // Its exit code is the highest that quintrel gave.
+  dir_.WriteFile("clean.txt", "clean\n");
+  dir_.WriteFile("tabs.txt", "\t\n");
+  struct Case {
+    std::vector<std::string> names;
+    int exit_code;
+  };
+  const Case cases[] = {
+      {{}, 0},
+      {{"clean.txt"}, 0},
+      {{"tabs.txt", "clean.txt"}, 1},
+      {{"missing.txt", "tabs.txt"}, 2},
+      {{"tabs.txt", "--help", "clean.txt"}, 2},
+  };
+  for (const Case& c : cases) {
+    result = RunScript("quintrel-each \"$@\" >/dev/null", c.names);
+    EXPECT_EQ(result.exit_code, c.exit_code) << c.names.size() << " names";
+  }
+}
+
+// The hook that the repository offers, run by the pre-commit framework itself as the README's
+// configuration asks for it, from a copy of the repository that stands where the address would.
+TEST_F(DocumentedExamples, ThePreCommitFrameworkRefusesEveryStagedFileWithTabs) {
+  std::string config = DocumentedExample(README_PATH, ".pre-commit-config.yaml");
+  const std::string address = "https://quintrel.example.org/quintrel.git";
+  ASSERT_NE(config.find(address), std::string::npos);
+  config.replace(config.find(address), address.size(), dir_.Join("offered"));
+  dir_.WriteFile("config.yaml", config);
+  const RunResult result = RunScript(
+      "set -e\n"
+      "export PRE_COMMIT_HOME=$PWD/cache GIT_AUTHOR_NAME=T GIT_AUTHOR_EMAIL=t@example.org\n"
+      "export GIT_COMMITTER_NAME=T GIT_COMMITTER_EMAIL=t@example.org\n"
+      "git init -q offered && mkdir offered/tools\n"
+      "cp " SOURCE_FOLDER
+      "/.pre-commit-hooks.yaml offered/\n"
+      "cp " SOURCE_FOLDER
+      "/tools/quintrel-each offered/tools/\n"
+      "(cd offered && git add . && git commit -q -m hook && git tag v" QUINTREL_VERSION
+      ")\n"
+      "git init -q work && cd work && cp ../config.yaml .pre-commit-config.yaml\n"
+      "pre-commit install >/dev/null\n"
+      "printf 'x = 1\\n' > 'a clean.py'\n"
+      "printf 'if x:\\n\\tpass\\n' > 'b tabs.py'\n"
+      "printf '\\tnot python\\n' > notes.txt\n"
+      "git add . && ! git commit -q -m first >../hook.out 2>&1\n"
+      "grep -F 'b tabs.py' ../hook.out\n"
+      "printf 'if x:\\n    pass\\n' > 'b tabs.py'\n"
+      "git add . && git commit -q -m second >/dev/null\n"
+      "git log --format=%s\n");
+  EXPECT_EQ(result.out, "b tabs.py: holds tabs\nsecond\n") << result.err;
+  EXPECT_EQ(result.exit_code, 0) << result.err;
 }
 
 }  // namespace

@@ -278,6 +278,11 @@ TEST_F(EndToEnd, SwitchesAskForHelpOrQuiet) {
       {{"none.txt", "--HELP"}, Report(0, dir_.Join("none.txt")), 0},
       {{"none.txt", "-help"}, Report(0, dir_.Join("none.txt")), 0},
       {{"--helpx"}, Missing(dir_.Join("--helpx")), 2},
+      // The version, asked for alone; anywhere else "--version" is an ordinary argument.
+      {{"--version"}, VersionLine("\n"), 0},
+      {{"--version", "/Q"}, Missing(dir_.Join("--version")), 2},
+      {{"none.txt", "--version"}, Report(0, dir_.Join("none.txt")), 0},
+      {{"--VERSION"}, Missing(dir_.Join("--VERSION")), 2},
   };
   for (const Case& c : cases) {
     const RunResult result = Run(c.args);

@@ -109,6 +109,7 @@ TEST_F(WindowsEndToEnd, RawCommandLinesGiveItemsAndSwitchesByTheirOwnRules) {
       {"Quintrel none.txt \"\" /q", "", 0},
       {"Quintrel none.txt /Qx", Report(0, "none.txt"), 0},
       {"Quintrel none.txt --help", Report(0, "none.txt"), 0},
+      {"Quintrel --version", Missing(Full("--version")), 2},
       {"Quintrel /Q notes.txt", Missing("Z:\\q"), 2},
       {"Quintrel -Notes.TXT", Report(4, "-notes.txt"), 1},
       {"Quintrel \"my notes.txt", Report(1, "my notes.txt"), 1},
@@ -261,6 +262,30 @@ TEST_F(DocumentedBatchFiles, CheckTellsEachOutcome) {
   const RunResult result = RunBatchFile("run.bat");
   EXPECT_EQ(result.out, Report(2, "c,d.txt") + "c,d.txt holds tabs\r\n" + Missing(Full("e f.txt")) +
                             "quintrel could not check e f.txt (error level 2)\r\n");
+}
+
+// The companion batch file from the .zip, beside quintrel.exe, over several names at once; its
+// error level is the highest met.
+TEST_F(DocumentedBatchFiles, QuintrelEachChecksEveryName) {
+  const std::string exe = QUINTREL_EXE;
+  std::filesystem::copy_file(exe.substr(0, exe.rfind('/')) + "/quintrel-each.bat",
+                             dir_.Join("quintrel-each.bat"));
+  std::filesystem::copy_file(exe, dir_.Join("quintrel.exe"));
+  dir_.WriteFile("a b.txt", "clean\r\n");
+  dir_.WriteFile("c,d.txt", "\t\t");
+  dir_.WriteFile("run.bat",
+                 "@echo off\r\n"
+                 "call quintrel-each.bat \"a b.txt\" \"c,d.txt\" \"e f.txt\" none.txt\r\n"
+                 "echo level %ERRORLEVEL%\r\n"
+                 "call quintrel-each.bat \"c,d.txt\" \"a b.txt\"\r\n"
+                 "echo level %ERRORLEVEL%\r\n"
+                 "call quintrel-each.bat \"a b.txt\"\r\n"
+                 "echo level %ERRORLEVEL%\r\n");
+  const RunResult result = RunBatchFile("run.bat");
+  EXPECT_EQ(result.out,
+            "\"c,d.txt\" holds tabs\r\n\"e f.txt\" could not be checked\r\nlevel 2\r\n"
+            "\"c,d.txt\" holds tabs\r\nlevel 1\r\n"
+            "level 0\r\n");
 }
 
 // The text in the .zip shows check.bat too, in CR LF lines indented by two blanks.

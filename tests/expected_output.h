@@ -7,10 +7,14 @@
 
 #include "version.h"
 
+inline std::string VersionLine(const std::string& eol) {
+  return "Quintrel " QUINTREL_VERSION "  " QUINTREL_WEB_ADDRESS + eol;
+}
+
 inline std::string UsageScreen(const std::string& eol) {
-  return eol + "Quintrel " QUINTREL_VERSION "  " QUINTREL_WEB_ADDRESS + eol +
-         "Usage: Quintrel FileName [/?] [/Q]" + eol + eol + "ErrorLevel return codes:" + eol +
-         "  0 - file has no Tabs" + eol + "  1 - file has Tabs" + eol + "  2 - error" + eol;
+  return eol + VersionLine(eol) + "Usage: Quintrel FileName [/?] [/Q]" + eol + eol +
+         "ErrorLevel return codes:" + eol + "  0 - file has no Tabs" + eol + "  1 - file has Tabs" +
+         eol + "  2 - error" + eol;
 }
 
 inline std::string HelpScreen(const std::string& eol) {

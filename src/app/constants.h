@@ -15,6 +15,7 @@ constexpr char kWebAddress[] = QUINTREL_WEB_ADDRESS;
 constexpr int kExitNoTabs = 0;
 constexpr int kExitTabsFound = 1;
 constexpr int kExitError = Runtime::kExitFailure;  // also usage, help and a missing file
+constexpr int kExitVersion = 0;
 
 /// Holds nothing to start or shut down; listed for its place in the order.
 inline const Runtime::Unit kUnit = {"ConstU", nullptr, nullptr};

@@ -22,6 +22,7 @@ void MainBlock() {
   AppU::SetAppName(ConstU::kApplicationName);
   const Runtime::TStringList& parameters = ParmU::ParmList();
   if (parameters.Count() == 1) ShowUsage(true);
+  if (SwitchLookup::AsksForVersionOnly()) ShowVersion();
   if (SwitchLookup::FindCmdLineSwitch("?") || SwitchLookup::FindLongHelp()) ShowHelp();
   const bool quiet = SwitchLookup::FindCmdLineSwitch("Q");
 

@@ -6,11 +6,18 @@
 #include "app/constants.h"
 #include "platform/runtime.h"
 
+namespace {
+
+void WriteBanner() {
+  Runtime::WriteLine(AppU::AppName() + " " + ConstU::kVersion + "  " + ConstU::kWebAddress);
+}
+
+}  // namespace
+
 void ShowUsage(bool halt) {
-  const std::string& name = AppU::AppName();
   Runtime::WriteLine("");
-  Runtime::WriteLine(name + " " + ConstU::kVersion + "  " + ConstU::kWebAddress);
-  Runtime::WriteLine("Usage: " + name + " FileName [/?] [/Q]");
+  WriteBanner();
+  Runtime::WriteLine("Usage: " + AppU::AppName() + " FileName [/?] [/Q]");
   Runtime::WriteLine("");
   Runtime::WriteLine("ErrorLevel return codes:");
   Runtime::WriteLine("  0 - file has no Tabs");
@@ -28,4 +35,9 @@ void ShowHelp() {
   Runtime::WriteLine("  /?         Display Help");
   Runtime::WriteLine("  /Q         Quiet: suppress message when no Tabs are found");
   Runtime::Halt(ConstU::kExitError);
+}
+
+void ShowVersion() {
+  WriteBanner();
+  Runtime::Halt(ConstU::kExitVersion);
 }

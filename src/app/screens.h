@@ -6,3 +6,6 @@ void ShowUsage(bool halt);
 
 /// Writes the usage screen and the switches, then halts with ConstU::kExitError.
 [[noreturn]] void ShowHelp();
+
+/// Writes the banner line of the usage screen alone, then halts with ConstU::kExitVersion.
+[[noreturn]] void ShowVersion();

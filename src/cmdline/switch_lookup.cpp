@@ -92,4 +92,10 @@ bool FindLongHelp() {
   return false;
 }
 
+bool AsksForVersionOnly() {
+  if (os::kLongVersionArgument == nullptr) return false;
+  const std::vector<std::string_view>& arguments = Runtime::Arguments();
+  return arguments.size() == 1 && arguments[0] == os::kLongVersionArgument;
+}
+
 }  // namespace SwitchLookup

@@ -31,4 +31,8 @@ bool FindCmdLineSwitch(const std::string& name);
 /// as a whole argument.
 bool FindLongHelp();
 
+/// Whether the system's own way of asking for the version ("--version" on POSIX, none on
+/// Windows) is the only argument; anywhere else it is an ordinary argument.
+bool AsksForVersionOnly();
+
 }  // namespace SwitchLookup

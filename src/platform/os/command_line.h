@@ -29,6 +29,9 @@ extern const bool kArgumentsComeApart;
 /// The argument that asks for help in this system's own convention, or null.
 extern const char* const kLongHelpArgument;
 
+/// The only argument that asks for the version in this system's own convention, or null.
+extern const char* const kLongVersionArgument;
+
 /// Whether the parameter list lowers its switch items. POSIX file names are case-sensitive and
 /// every absolute path begins with "/", so lowering would name files that do not exist.
 extern const bool kLowerSwitchItems;

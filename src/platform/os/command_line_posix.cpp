@@ -24,6 +24,7 @@ bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
 
 const bool kArgumentsComeApart = true;
 const char* const kLongHelpArgument = "--help";
+const char* const kLongVersionArgument = "--version";
 const bool kLowerSwitchItems = false;
 
 }  // namespace os

@@ -24,6 +24,7 @@ bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
 
 const bool kArgumentsComeApart = false;
 const char* const kLongHelpArgument = nullptr;
+const char* const kLongVersionArgument = nullptr;
 const bool kLowerSwitchItems = true;
 
 }  // namespace os
