@@ -265,7 +265,8 @@ TEST_F(DocumentedBatchFiles, CheckTellsEachOutcome) {
 }
 
 // The companion batch file from the .zip, beside quintrel.exe, over several names at once; its
-// error level is the highest met.
+// error level is the highest met. Started without CALL, as the last line of a batch file, so that
+// cmd ends with its error level: Wine's CALL turns any error level but 0 into 1.
 TEST_F(DocumentedBatchFiles, QuintrelEachChecksEveryName) {
   const std::string exe = QUINTREL_EXE;
   std::filesystem::copy_file(exe.substr(0, exe.rfind('/')) + "/quintrel-each.bat",
@@ -273,19 +274,23 @@ TEST_F(DocumentedBatchFiles, QuintrelEachChecksEveryName) {
   std::filesystem::copy_file(exe, dir_.Join("quintrel.exe"));
   dir_.WriteFile("a b.txt", "clean\r\n");
   dir_.WriteFile("c,d.txt", "\t\t");
-  dir_.WriteFile("run.bat",
-                 "@echo off\r\n"
-                 "call quintrel-each.bat \"a b.txt\" \"c,d.txt\" \"e f.txt\" none.txt\r\n"
-                 "echo level %ERRORLEVEL%\r\n"
-                 "call quintrel-each.bat \"c,d.txt\" \"a b.txt\"\r\n"
-                 "echo level %ERRORLEVEL%\r\n"
-                 "call quintrel-each.bat \"a b.txt\"\r\n"
-                 "echo level %ERRORLEVEL%\r\n");
-  const RunResult result = RunBatchFile("run.bat");
-  EXPECT_EQ(result.out,
-            "\"c,d.txt\" holds tabs\r\n\"e f.txt\" could not be checked\r\nlevel 2\r\n"
-            "\"c,d.txt\" holds tabs\r\nlevel 1\r\n"
-            "level 0\r\n");
+  struct Case {
+    const char* names;
+    std::string out;
+    int exit_code;
+  };
+  const Case cases[] = {
+      {"\"a b.txt\" \"c,d.txt\" \"e f.txt\" none.txt",
+       "\"c,d.txt\" holds tabs\r\n\"e f.txt\" could not be checked\r\n", 2},
+      {"\"c,d.txt\" \"a b.txt\"", "\"c,d.txt\" holds tabs\r\n", 1},
+      {"\"a b.txt\"", "", 0},
+  };
+  for (const Case& c : cases) {
+    dir_.WriteFile("run.bat", std::string("@echo off\r\nquintrel-each.bat ") + c.names + "\r\n");
+    const RunResult result = RunBatchFile("run.bat");
+    EXPECT_EQ(result.out, c.out) << c.names;
+    EXPECT_EQ(result.exit_code, c.exit_code) << c.names;
+  }
 }
 
 // The text in the .zip shows check.bat too, in CR LF lines indented by two blanks.
