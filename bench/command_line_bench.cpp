@@ -30,7 +30,7 @@ std::string RawLine(const std::vector<std::string>& arguments) {
 void BM_ParameterList(benchmark::State& state) {
   const std::string line = RawLine(Arguments(state.range(0)));
   for (auto _ : state) {
-    Runtime::TStringList list;
+    platform::TStringList list;
     ParmU::BuildParameterList(line, true, &list);
     benchmark::DoNotOptimize(list.Count());
   }

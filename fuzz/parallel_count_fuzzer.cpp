@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Five bytes of set-up, then the text.
   if (size < 5) return 0;
   const unsigned workers = 2 + data[0] % 7;
-  const std::uint64_t chunk_size = (1 + data[1] % 8) * Runtime::TextReader::kRetryStep;
+  const std::uint64_t chunk_size = (1 + data[1] % 8) * platform::TextReader::kRetryStep;
   const unsigned chunks_ahead = 1 + data[2] % 4;
   const unsigned char* text = data + 5;
   const std::size_t length = size - 5;
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t readable =
       g_failing_offset == UINT64_MAX
           ? length
-          : g_failing_offset / Runtime::TextReader::kRetryStep * Runtime::TextReader::kRetryStep;
+          : g_failing_offset / platform::TextReader::kRetryStep * platform::TextReader::kRetryStep;
   const TextScan one_pass = ScanTextPlain(text, readable);
   const bool fails = readable < length && !one_pass.ended;
 
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   struct stat status;
   FUZZ_CHECK(fstat(fd, &status) == 0);
   g_text_file = status.st_ino;
-  Runtime::TextReader reader("/proc/self/fd/" + std::to_string(fd));
+  platform::TextReader reader("/proc/self/fd/" + std::to_string(fd));
   FUZZ_CHECK(reader.Open() == 0);
   std::int64_t tabs = 0;
   const int code =

@@ -74,6 +74,11 @@ stage_unit() {
   echo "== Source format (clang-format, .clang-format)"
   find src tests fuzz bench -name '*.cpp' -o -name '*.h' | sort |
     xargs clang-format --dry-run -Werror
+  echo "== Includes that climb (\"../\"): a quoted include searches its own folder first, past"
+  echo "   the layers' include roots"
+  local climbing
+  climbing=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"\.\./' src tests fuzz bench || true)
+  [ -z "$climbing" ] || fail "an include climbs out of its folder: $climbing"
   echo "== The README's Linux build, which asks for no test tool, and its first command"
   run_readme_build build/posix
   local first report

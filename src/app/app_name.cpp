@@ -11,7 +11,7 @@ void ShutDown() {
 
 }  // namespace
 
-const Runtime::Unit kUnit = {"AppU", nullptr, ShutDown};
+const platform::Unit kUnit = {"AppU", nullptr, ShutDown};
 
 const std::string& AppName() {
   return g_app_name;

@@ -14,10 +14,10 @@ constexpr char kWebAddress[] = QUINTREL_WEB_ADDRESS;
 /// What a batch file's error level or a shell's $? tells.
 constexpr int kExitNoTabs = 0;
 constexpr int kExitTabsFound = 1;
-constexpr int kExitError = Runtime::kExitFailure;  // also usage, help and a missing file
+constexpr int kExitError = platform::kExitFailure;  // also usage, help and a missing file
 constexpr int kExitVersion = 0;
 
 /// Holds nothing to start or shut down; listed for its place in the order.
-inline const Runtime::Unit kUnit = {"ConstU", nullptr, nullptr};
+inline const platform::Unit kUnit = {"ConstU", nullptr, nullptr};
 
 }  // namespace ConstU

@@ -9,35 +9,35 @@
 namespace {
 
 void WriteBanner() {
-  Runtime::WriteLine(AppU::AppName() + " " + ConstU::kVersion + "  " + ConstU::kWebAddress);
+  platform::WriteLine(AppU::AppName() + " " + ConstU::kVersion + "  " + ConstU::kWebAddress);
 }
 
 }  // namespace
 
 void ShowUsage(bool halt) {
-  Runtime::WriteLine("");
+  platform::WriteLine("");
   WriteBanner();
-  Runtime::WriteLine("Usage: " + AppU::AppName() + " FileName [/?] [/Q]");
-  Runtime::WriteLine("");
-  Runtime::WriteLine("ErrorLevel return codes:");
-  Runtime::WriteLine("  0 - file has no Tabs");
-  Runtime::WriteLine("  1 - file has Tabs");
-  Runtime::WriteLine("  2 - error");
-  if (halt) Runtime::Halt(ConstU::kExitError);
+  platform::WriteLine("Usage: " + AppU::AppName() + " FileName [/?] [/Q]");
+  platform::WriteLine("");
+  platform::WriteLine("ErrorLevel return codes:");
+  platform::WriteLine("  0 - file has no Tabs");
+  platform::WriteLine("  1 - file has Tabs");
+  platform::WriteLine("  2 - error");
+  if (halt) platform::Halt(ConstU::kExitError);
 }
 
 void ShowHelp() {
   ShowUsage(false);
-  Runtime::WriteLine("");
-  Runtime::WriteLine("Command-line parameters:");
-  Runtime::WriteLine("  FileName   Which file to report on");
-  Runtime::WriteLine("");
-  Runtime::WriteLine("  /?         Display Help");
-  Runtime::WriteLine("  /Q         Quiet: suppress message when no Tabs are found");
-  Runtime::Halt(ConstU::kExitError);
+  platform::WriteLine("");
+  platform::WriteLine("Command-line parameters:");
+  platform::WriteLine("  FileName   Which file to report on");
+  platform::WriteLine("");
+  platform::WriteLine("  /?         Display Help");
+  platform::WriteLine("  /Q         Quiet: suppress message when no Tabs are found");
+  platform::Halt(ConstU::kExitError);
 }
 
 void ShowVersion() {
   WriteBanner();
-  Runtime::Halt(ConstU::kExitVersion);
+  platform::Halt(ConstU::kExitVersion);
 }

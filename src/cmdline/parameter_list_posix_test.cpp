@@ -25,7 +25,7 @@ TEST(ParameterListFromArgv, EveryArgvComesBackAsTheSameItems) {
     for (const std::string& word : words) argv.push_back(word.c_str());
     const std::string raw =
         os::JoinArgumentsAsCommandLine(static_cast<int>(argv.size()), argv.data());
-    Runtime::TStringList list;
+    platform::TStringList list;
     ParmU::BuildParameterList(raw, false, &list);
     EXPECT_EQ(list.Items(), words) << "raw: [" << raw << "]";
   }

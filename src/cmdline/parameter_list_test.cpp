@@ -8,7 +8,7 @@
 namespace {
 
 std::vector<std::string> Items(const std::string& raw, bool lower) {
-  Runtime::TStringList list;
+  platform::TStringList list;
   ParmU::BuildParameterList(raw, lower, &list);
   return list.Items();
 }

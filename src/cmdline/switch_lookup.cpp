@@ -79,14 +79,14 @@ bool FindSwitchAmong(const std::vector<std::string_view>& arguments, const std::
 }
 
 bool FindCmdLineSwitch(const std::string& name) {
-  if (os::kArgumentsComeApart) return FindSwitchAmong(Runtime::Arguments(), name);
-  return FindCmdLineSwitch(Runtime::RawCommandLine(), name);
+  if (os::kArgumentsComeApart) return FindSwitchAmong(platform::Arguments(), name);
+  return FindCmdLineSwitch(platform::RawCommandLine(), name);
 }
 
 bool FindLongHelp() {
   if (os::kLongHelpArgument == nullptr) return false;
   const std::string_view help = os::kLongHelpArgument;
-  for (std::string_view argument : Runtime::Arguments()) {
+  for (std::string_view argument : platform::Arguments()) {
     if (argument == help) return true;
   }
   return false;
@@ -94,7 +94,7 @@ bool FindLongHelp() {
 
 bool AsksForVersionOnly() {
   if (os::kLongVersionArgument == nullptr) return false;
-  const std::vector<std::string_view>& arguments = Runtime::Arguments();
+  const std::vector<std::string_view>& arguments = platform::Arguments();
   return arguments.size() == 1 && arguments[0] == os::kLongVersionArgument;
 }
 

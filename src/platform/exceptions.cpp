@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace Runtime {
+namespace platform {
 namespace {
 
 // The I/O error table; nullptr for a code that is told by its number.
@@ -52,4 +52,4 @@ void IoCheck(int error_code) {
   throw error;
 }
 
-}  // namespace Runtime
+}  // namespace platform

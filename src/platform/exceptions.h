@@ -6,7 +6,7 @@
 #include <new>
 #include <string_view>
 
-namespace Runtime {
+namespace platform {
 
 class Exception {
  public:
@@ -66,4 +66,4 @@ constexpr int kFileNotOpenForOutput = 105;
 /// the caller, when error_code is not 0.
 [[gnu::noinline]] void IoCheck(int error_code);
 
-}  // namespace Runtime
+}  // namespace platform

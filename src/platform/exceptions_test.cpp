@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace Runtime {
+namespace platform {
 namespace {
 
 TEST(InOutError, TakesItsMessageFromTheErrorTable) {
@@ -42,4 +42,4 @@ TEST(InOutError, TheIoTestRaisesOnlyForAFailure) {
 }
 
 }  // namespace
-}  // namespace Runtime
+}  // namespace platform

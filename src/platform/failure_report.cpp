@@ -5,7 +5,7 @@
 
 #include "platform/os/file.h"
 
-namespace Runtime {
+namespace platform {
 namespace {
 
 FailureText Formed(int length, const FailureText& text) {
@@ -34,4 +34,4 @@ FailureText FormatStartUpFailureLine(int exit_code, std::uint32_t offset) {
   return Formed(length, line);
 }
 
-}  // namespace Runtime
+}  // namespace platform

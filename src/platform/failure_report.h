@@ -8,7 +8,7 @@
 #include "platform/exceptions.h"
 #include "platform/os/process.h"
 
-namespace Runtime {
+namespace platform {
 
 /// A text formed in place: the report of exhausted memory must need none.
 struct FailureText {
@@ -24,4 +24,4 @@ FailureText FormatFailureReport(const Exception& error, const os::CodeLocation& 
 /// "Runtime error 217 at <offset>", the exit code's last digit in column 17.
 FailureText FormatStartUpFailureLine(int exit_code, std::uint32_t offset);
 
-}  // namespace Runtime
+}  // namespace platform

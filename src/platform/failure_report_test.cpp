@@ -4,7 +4,7 @@
 
 #include "platform/os/file.h"
 
-namespace Runtime {
+namespace platform {
 namespace {
 
 TEST(FailureReport, NamesClassModuleOffsetAndMessageWithOnePeriod) {
@@ -27,4 +27,4 @@ TEST(FailureReport, StartUpLineHasTheExitCodeEndingInColumn17) {
 }
 
 }  // namespace
-}  // namespace Runtime
+}  // namespace platform

@@ -10,7 +10,7 @@
 #include "platform/os/process.h"
 #include "platform/text_writer.h"
 
-namespace Runtime {
+namespace platform {
 namespace {
 
 int g_argc = 0;
@@ -138,4 +138,4 @@ void Run(int argc, char** argv, const Unit* units, std::size_t unit_count, void 
   }
 }
 
-}  // namespace Runtime
+}  // namespace platform

@@ -8,7 +8,7 @@
 
 #include "platform/unit_table.h"
 
-namespace Runtime {
+namespace platform {
 
 /// The exit code of a run that failed, and of one that could not start.
 constexpr int kExitFailure = 2;
@@ -38,4 +38,4 @@ extern const Unit kSysUtilsUnit;
 [[noreturn]] void Run(int argc, char** argv, const Unit* units, std::size_t unit_count,
                       void (*main_block)());
 
-}  // namespace Runtime
+}  // namespace platform

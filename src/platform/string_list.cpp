@@ -5,7 +5,7 @@
 #include "platform/exceptions.h"
 #include "platform/os/command_line.h"
 
-namespace Runtime {
+namespace platform {
 
 namespace {
 
@@ -79,4 +79,4 @@ const char* TStringList::ReadQuotedItem(const char* p, std::string* item) const 
   }
 }
 
-}  // namespace Runtime
+}  // namespace platform

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace Runtime {
+namespace platform {
 
 /// Unsorted, duplicates allowed. Indexes run from 0 to Count() - 1; any other raises
 /// EStringListError.
@@ -36,4 +36,4 @@ class TStringList {
   char quote_char_ = '"';
 };
 
-}  // namespace Runtime
+}  // namespace platform

@@ -9,8 +9,8 @@
 
 namespace {
 
-using Runtime::EStringListError;
-using Runtime::TStringList;
+using platform::EStringListError;
+using platform::TStringList;
 
 TEST(StringList, AnIndexOutsideTheListRaisesStringListError) {
   TStringList list;

@@ -5,10 +5,12 @@
 
 #include "platform/os/error_codes.h"
 
-namespace Runtime {
+namespace platform {
 
+// Reached open only when a read failed or raised: that error is the one told, and a reader's
+// close can lose nothing.
 TextReader::~TextReader() {
-  if (is_open_) os::CloseFile(handle_);
+  if (is_open_) static_cast<void>(os::CloseFile(handle_));
 }
 
 // Taken at the open, so that no read allocates: a reader may read on a thread of its own.
@@ -98,4 +100,4 @@ int TextReader::Close() {
   return os::CloseFile(handle_);
 }
 
-}  // namespace Runtime
+}  // namespace platform

@@ -8,7 +8,7 @@
 
 #include "platform/os/file.h"
 
-namespace Runtime {
+namespace platform {
 
 struct ByteBlock {
   const unsigned char* data;
@@ -42,23 +42,24 @@ class TextReader {
   TextReader& operator=(const TextReader&) = delete;
 
   /// Opens the file and takes the block it is read into.
-  int Open();
+  [[nodiscard]] int Open();
 
   /// Opens another reader of the file that original has open, with a block of its own; gives
   /// kErrorNotEnoughMemory, rather than raising, when the block cannot be had.
-  int OpenAnother(const TextReader& original);
+  [[nodiscard]] int OpenAnother(const TextReader& original);
 
   /// The file's size when it is a regular file; false for one that can only be read front to
   /// back (a pipe, a FIFO, a device).
   bool SizeOfRegularFile(std::uint64_t* size) const;
 
   /// Hands the file's bytes to visit, block by block, until it declines or the file ends.
-  int ReadEach(BlockVisitor visit, void* context);
+  [[nodiscard]] int ReadEach(BlockVisitor visit, void* context);
 
   /// The same for the bytes from begin to end (or kToTheEnd), read at their offsets.
-  int ReadRange(std::uint64_t begin, std::uint64_t end, BlockVisitor visit, void* context);
+  [[nodiscard]] int ReadRange(std::uint64_t begin, std::uint64_t end, BlockVisitor visit,
+                              void* context);
 
-  int Close();
+  [[nodiscard]] int Close();
 
  private:
   enum class Progress { kGoOn, kEnded };
@@ -70,11 +71,12 @@ class TextReader {
     std::uint64_t end;
   };
 
-  int ReadAll(Cursor* cursor, BlockVisitor visit, void* context);
+  [[nodiscard]] int ReadAll(Cursor* cursor, BlockVisitor visit, void* context);
   /// Reads up to size bytes and hands them to visit: 0, or the error code of the failed read.
-  int ReadBlock(Cursor* cursor, std::size_t size, BlockVisitor visit, void* context,
-                Progress* progress);
-  int ReadBlockInSteps(Cursor* cursor, BlockVisitor visit, void* context, Progress* progress);
+  [[nodiscard]] int ReadBlock(Cursor* cursor, std::size_t size, BlockVisitor visit, void* context,
+                              Progress* progress);
+  [[nodiscard]] int ReadBlockInSteps(Cursor* cursor, BlockVisitor visit, void* context,
+                                     Progress* progress);
   static constexpr std::size_t kStorageSize = kBlockSize + kBlockAlignment;
   void UseBlock(unsigned char* storage);
 
@@ -85,4 +87,4 @@ class TextReader {
   unsigned char* block_ = nullptr;
 };
 
-}  // namespace Runtime
+}  // namespace platform

@@ -8,7 +8,7 @@
 
 #include "temp_dir.h"
 
-namespace Runtime {
+namespace platform {
 namespace {
 
 // The visitors below change the file while it is read, as another process could.
@@ -58,4 +58,4 @@ TEST(TextReader, ReadsAFileThatShrinksToItsNewEnd) {
 }
 
 }  // namespace
-}  // namespace Runtime
+}  // namespace platform

@@ -5,7 +5,7 @@
 
 #include "platform/exceptions.h"
 
-namespace Runtime {
+namespace platform {
 
 int TextWriter::OpenStandardOutput(os::FileHandle* handle, bool* write_through) {
   *handle = os::StandardOutputHandle();
@@ -63,4 +63,4 @@ bool TextWriter::WriteBuffer() {
   return result_ == 0;
 }
 
-}  // namespace Runtime
+}  // namespace platform

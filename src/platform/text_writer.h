@@ -6,7 +6,7 @@
 
 #include "platform/os/file.h"
 
-namespace Runtime {
+namespace platform {
 
 /// Bytes go out unchanged through a 128-byte buffer: written through at every line end on a
 /// console, otherwise whenever the buffer fills and at Flush. The first failure stops the channel
@@ -24,10 +24,10 @@ class TextWriter {
   void EndLine();
 
   /// The pending failure's error code, or 0; clears it.
-  int TakeResult();
+  [[nodiscard]] int TakeResult();
 
   /// Writes out what the buffer holds: 0, or the error code of the failed write.
-  int Flush();
+  [[nodiscard]] int Flush();
 
   /// Standard output as the runtime opens it: kFileNotOpenForOutput when there is no usable
   /// handle.
@@ -45,4 +45,4 @@ class TextWriter {
   char buffer_[kBufferSize];
 };
 
-}  // namespace Runtime
+}  // namespace platform

@@ -9,7 +9,7 @@
 
 #include "temp_dir.h"
 
-namespace Runtime {
+namespace platform {
 namespace {
 
 // The writer's openers are plain functions, so the test's handle lives here.
@@ -103,4 +103,4 @@ TEST_F(TextWriterTest, FailedWriteStopsTheChannelUntilItsResultIsTaken) {
 }
 
 }  // namespace
-}  // namespace Runtime
+}  // namespace platform

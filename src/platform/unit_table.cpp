@@ -1,6 +1,6 @@
 #include "platform/unit_table.h"
 
-namespace Runtime {
+namespace platform {
 
 void UnitTable::StartUp() {
   while (begun_ < count_) {
@@ -16,4 +16,4 @@ void UnitTable::ShutDown() {
   }
 }
 
-}  // namespace Runtime
+}  // namespace platform

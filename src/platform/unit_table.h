@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-namespace Runtime {
+namespace platform {
 
 struct Unit {
   const char* name;
@@ -27,4 +27,4 @@ class UnitTable {
   std::size_t begun_ = 0;
 };
 
-}  // namespace Runtime
+}  // namespace platform

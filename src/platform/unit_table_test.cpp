@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace Runtime {
+namespace platform {
 namespace {
 
 std::string g_log;
@@ -51,4 +51,4 @@ TEST(UnitTable, AStartUpThatFailsStillShutsDownWhatHadBegun) {
 }
 
 }  // namespace
-}  // namespace Runtime
+}  // namespace platform

@@ -16,7 +16,7 @@ namespace {
 // workers read close together in the file and finish close together. Whole blocks, so that every
 // read, and every 128-byte retry of a failed one, covers what it would in one pass.
 constexpr std::uint64_t kChunkSize = 8 << 20;
-static_assert(kChunkSize % Runtime::TextReader::kBlockSize == 0, "chunks are whole blocks");
+static_assert(kChunkSize % platform::TextReader::kBlockSize == 0, "chunks are whole blocks");
 // The readers run at most so many chunks ahead of the first one not yet added up: their results
 // wait in a window of this size, whatever the file's size.
 constexpr unsigned kMostChunksAhead = 32;
@@ -122,7 +122,7 @@ struct ChunkReading {
 
 // Checked at every block, so that a reader stops within one read once an earlier chunk has
 // ended the text, however large the file.
-bool CountTabsInChunk(Runtime::ByteBlock block, void* context) {
+bool CountTabsInChunk(platform::ByteBlock block, void* context) {
   auto* reading = static_cast<ChunkReading*>(context);
   if (reading->work->TextEndedBefore(reading->index)) {
     reading->abandoned = true;
@@ -135,7 +135,7 @@ bool CountTabsInChunk(Runtime::ByteBlock block, void* context) {
   return false;
 }
 
-void ReadChunk(Runtime::TextReader* reader, Work* work, std::uint64_t index) {
+void ReadChunk(platform::TextReader* reader, Work* work, std::uint64_t index) {
   ChunkReading reading = {work, index, 0, false, {}};
   const std::uint64_t begin = index * work->chunk_size();
   const std::uint64_t end = std::min(work->size(), begin + work->chunk_size());
@@ -150,7 +150,7 @@ void ReadChunk(Runtime::TextReader* reader, Work* work, std::uint64_t index) {
 }
 
 struct Reader {
-  Runtime::TextReader* reader;
+  platform::TextReader* reader;
   Work* work;
 };
 
@@ -170,20 +170,20 @@ ParallelPlan PlanFor(std::uint64_t size, unsigned processors) {
   return {workers, kChunkSize, kMostChunksAhead};
 }
 
-int CountTabsInParallel(Runtime::TextReader& reader, std::uint64_t size, const ParallelPlan& plan,
+int CountTabsInParallel(platform::TextReader& reader, std::uint64_t size, const ParallelPlan& plan,
                         std::int64_t* tab_total) {
   Work work(size, plan);
 
   // Each helper is a reader of its own on a thread of its own; one that cannot be had, for
   // want of a handle, a block or a thread, leaves its chunks to the readers that exist.
   constexpr unsigned kMostHelpers = kMostWorkers - 1;
-  std::optional<Runtime::TextReader> helpers[kMostHelpers];
+  std::optional<platform::TextReader> helpers[kMostHelpers];
   Reader helper_readers[kMostHelpers];
   os::ThreadStart starts[kMostHelpers];
   os::ThreadHandle threads[kMostHelpers];
   unsigned started = 0;
   while (started + 1 < std::min(plan.workers, kMostWorkers)) {
-    Runtime::TextReader& helper = helpers[started].emplace(std::string());
+    platform::TextReader& helper = helpers[started].emplace(std::string());
     if (helper.OpenAnother(reader) != 0) break;
     helper_readers[started] = {&helper, &work};
     starts[started] = {ReadChunks, &helper_readers[started]};
@@ -200,7 +200,7 @@ int CountTabsInParallel(Runtime::TextReader& reader, std::uint64_t size, const P
   *tab_total += work.Tabs();
   if (work.TextEnded()) return work.Error();
   // A file that grew while it was read is read on to its real end.
-  return reader.ReadRange(size, Runtime::TextReader::kToTheEnd, CountTabsInBlock, tab_total);
+  return reader.ReadRange(size, platform::TextReader::kToTheEnd, CountTabsInBlock, tab_total);
 }
 
 }  // namespace QuintrelU

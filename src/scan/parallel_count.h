@@ -26,7 +26,7 @@ ParallelPlan PlanFor(std::uint64_t size, unsigned processors);
 /// multiple of TextReader::kRetryStep. Gives 0, or the code of the first failed read in file
 /// order that the text reaches; *tab_total then holds the tabs before it. Raises nothing, and
 /// allocates nothing but the readers' blocks.
-int CountTabsInParallel(Runtime::TextReader& reader, std::uint64_t size, const ParallelPlan& plan,
+int CountTabsInParallel(platform::TextReader& reader, std::uint64_t size, const ParallelPlan& plan,
                         std::int64_t* tab_total);
 
 }  // namespace QuintrelU

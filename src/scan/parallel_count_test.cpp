@@ -11,7 +11,7 @@ namespace QuintrelU {
 namespace {
 
 std::int64_t CountInParallel(const std::string& path, const ParallelPlan& plan, int* code) {
-  Runtime::TextReader reader(path);
+  platform::TextReader reader(path);
   EXPECT_EQ(reader.Open(), 0);
   std::uint64_t size = 0;
   EXPECT_TRUE(reader.SizeOfRegularFile(&size));
@@ -25,7 +25,7 @@ std::int64_t CountInParallel(const std::string& path, const ParallelPlan& plan, 
 // for the sum; the plain loop over the whole file is the one pass from the start that the
 // workers must agree with.
 TEST(ParallelCount, CountsAsOnePassFromTheStartWhereverACtrlZStands) {
-  constexpr std::size_t kChunk = 8 * Runtime::TextReader::kRetryStep;
+  constexpr std::size_t kChunk = 8 * platform::TextReader::kRetryStep;
   constexpr std::size_t kSize = 10 * kChunk + 17;
   struct Case {
     const char* where;
@@ -70,7 +70,7 @@ TEST(ParallelCount, OnlyALargeFileOnSeveralProcessorsIsShared) {
   // stand where one pass's do, and no chunk is so large that a reader stays in it long.
   for (std::uint64_t size : {kLarge, std::uint64_t{40960004096}, std::uint64_t{1} << 50}) {
     const ParallelPlan plan = PlanFor(size, 8);
-    EXPECT_EQ(plan.chunk_size % Runtime::TextReader::kBlockSize, 0u) << size;
+    EXPECT_EQ(plan.chunk_size % platform::TextReader::kBlockSize, 0u) << size;
     EXPECT_LE(plan.chunk_size, std::uint64_t{64} << 20) << size;
     EXPECT_LE(plan.chunks_ahead, 64u) << "the results held stay bounded";
   }

@@ -8,28 +8,28 @@
 namespace QuintrelU {
 
 // Adds straight into the caller's total, so that it holds what was counted before a failure.
-bool CountTabsInBlock(Runtime::ByteBlock block, void* tab_total) {
+bool CountTabsInBlock(platform::ByteBlock block, void* tab_total) {
   const TextScan scan = ScanText(block.data, block.size);
   *static_cast<std::int64_t*>(tab_total) += scan.tabs;
   return !scan.ended;
 }
 
-const Runtime::Unit kUnit = {"QuintrelU", nullptr, nullptr};
+const platform::Unit kUnit = {"QuintrelU", nullptr, nullptr};
 
 bool TallyTabs(const std::string& file_name, std::int64_t& count) {
   count = 0;
-  Runtime::TextReader reader(file_name);
-  Runtime::IoCheck(reader.Open());
+  platform::TextReader reader(file_name);
+  platform::IoCheck(reader.Open());
   // A pipe, a FIFO or a device can only be read front to back.
   std::uint64_t size = 0;
   if (!reader.SizeOfRegularFile(&size)) size = 0;
   const ParallelPlan plan = PlanFor(size, os::ProcessorCount());
   if (plan.workers > 1) {
-    Runtime::IoCheck(CountTabsInParallel(reader, size, plan, &count));
+    platform::IoCheck(CountTabsInParallel(reader, size, plan, &count));
   } else {
-    Runtime::IoCheck(reader.ReadEach(CountTabsInBlock, &count));
+    platform::IoCheck(reader.ReadEach(CountTabsInBlock, &count));
   }
-  Runtime::IoCheck(reader.Close());
+  platform::IoCheck(reader.Close());
   return true;
 }
 

@@ -10,28 +10,29 @@ namespace os {
 using FileHandle = std::intptr_t;
 
 /// Opens an existing file for reading, sharing it for reading only.
-int OpenFileForReading(const char* name, FileHandle* handle);
+[[nodiscard]] int OpenFileForReading(const char* name, FileHandle* handle);
 
 /// Reads up to size bytes; *bytes_read is 0 at the end of the file, or of a pipe whose writer
 /// has gone away.
-int ReadFromFile(FileHandle handle, void* buffer, std::uint32_t size, std::uint32_t* bytes_read);
+[[nodiscard]] int ReadFromFile(FileHandle handle, void* buffer, std::uint32_t size,
+                               std::uint32_t* bytes_read);
 
 /// Reads up to size bytes from offset, as ReadFromFile does; readers on other handles of the same
 /// file may read at the same time.
-int ReadFromFileAt(FileHandle handle, std::uint64_t offset, void* buffer, std::uint32_t size,
-                   std::uint32_t* bytes_read);
+[[nodiscard]] int ReadFromFileAt(FileHandle handle, std::uint64_t offset, void* buffer,
+                                 std::uint32_t size, std::uint32_t* bytes_read);
 
 /// The size of a regular file; false for anything else (a pipe, a FIFO, a device), which can
 /// only be read front to back.
 bool SizeOfRegularFile(FileHandle handle, std::uint64_t* size);
 
 /// Another handle on the same open file, for a reader of its own.
-int OpenAnotherReader(FileHandle file, FileHandle* reader);
+[[nodiscard]] int OpenAnotherReader(FileHandle file, FileHandle* reader);
 
-int CloseFile(FileHandle handle);
+[[nodiscard]] int CloseFile(FileHandle handle);
 
 /// Writes all size bytes.
-int WriteToFile(FileHandle handle, const void* data, std::uint32_t size);
+[[nodiscard]] int WriteToFile(FileHandle handle, const void* data, std::uint32_t size);
 
 enum class HandleKind {
   kUnusable,  // no handle, or one of unknown type
