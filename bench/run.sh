@@ -14,6 +14,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  echo "Adding the i386 architecture to dpkg, for Wine's 32-bit loader (dpkg --add-architecture)"
   dpkg --add-architecture i386
   apt-get update -qq
 fi

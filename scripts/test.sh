@@ -1,30 +1,93 @@
 #!/usr/bin/env bash
-# Installs what the tests need when it is missing, then runs the named stages, all of the
-# default ones when none is named:
-#   unit      source format, the plain builds without test tools, the Linux unit and
-#             end-to-end tests, the manual page
+# Runs the named stages, all of the default ones when none is named:
+#   linux     source format and includes, the plain builds without test tools, the Linux
+#             program's hardening, the Linux unit and end-to-end tests, the manual pages
+#             (`unit` is another name for it)
 #   windows   quintrel.exe for i686 and x86-64, each in its .zip, and its tests under Wine
 #   package   the .deb as dpkg-buildpackage makes it and the .zip, each built twice and
 #             compared; the .deb checked without installing it, and by lintian --pedantic
 #   sanitize  the Linux tests again under AddressSanitizer and UndefinedBehaviorSanitizer
 #   fuzz      each libFuzzer target for QUINTREL_FUZZ_SECONDS (30) seconds
 #   valgrind  (not a default stage) the end-to-end tests with the program under memcheck
-# The machine keeps what it had: packages are only added, never removed or replaced.
+# As root on Debian it first installs the packages that a stage needs and that are missing
+# (packages are only added, never removed or replaced; the windows stage also adds the i386
+# architecture to dpkg, for Wine's 32-bit loader). With --no-install, or as another user, or on
+# another system, it installs nothing: it looks for the tools and, when one is missing, says
+# which, for which stage, and stops.
+# Usage: scripts/test.sh [--no-install] [STAGE]...
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-default_stages=(unit windows package sanitize fuzz)
+installing=yes
+[ "$(id -u)" = 0 ] && command -v apt-get >/dev/null || installing=no
+if [ "${1:-}" = --no-install ]; then
+  installing=no
+  shift
+fi
+default_stages=(linux windows package sanitize fuzz)
 stages=("$@")
 [ ${#stages[@]} -gt 0 ] || stages=("${default_stages[@]}")
-for stage in "${stages[@]}"; do
-  case $stage in
-    unit | windows | package | sanitize | fuzz | valgrind) ;;
-    *) echo "unknown stage '$stage'; the stages: ${default_stages[*]} valgrind" >&2; exit 2 ;;
+for i in "${!stages[@]}"; do
+  case ${stages[$i]} in
+    unit) stages[$i]=linux ;;
+    linux | windows | package | sanitize | fuzz | valgrind) ;;
+    *) echo "unknown stage '${stages[$i]}'; the stages: ${default_stages[*]} valgrind" >&2; exit 2 ;;
   esac
 done
 
-install() { scripts/install-packages.sh "$@"; }
+# How to tell that a Debian package's tool is there without dpkg.
+tool_of() {
+  case $1 in
+    libgtest-dev) echo "GoogleTest's headers" ;;
+    g++-mingw-w64-i686-posix) echo i686-w64-mingw32-g++-posix ;;
+    g++-mingw-w64-x86-64-posix) echo x86_64-w64-mingw32-g++-posix ;;
+    wine32:i386) echo /usr/lib/wine/wine ;;
+    wine64) echo /usr/lib/wine/wine64 ;;
+    man-db) echo man ;;
+    debhelper) echo dh ;;
+    clang) echo clang++ ;;
+    libclang-rt-*-dev) echo "clang's libFuzzer runtime" ;;
+    *) echo "$1" ;;
+  esac
+}
+
+has_tool() {
+  case $1 in
+    libgtest-dev) echo '#include <gtest/gtest.h>' | c++ -x c++ -E - >/dev/null 2>&1 ;;
+    libclang-rt-*-dev)
+      echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, long) { return 0; }' |
+        clang++ -fsanitize=fuzzer -x c++ - -o /dev/null >/dev/null 2>&1 ;;
+    *) command -v "$(tool_of "$1")" >/dev/null ;;
+  esac
+}
+
+# The Debian packages that a stage needs: installed when missing, or, when installing nothing,
+# looked for.
+need() {
+  local stage=$1 package missing=()
+  shift
+  if [ "$installing" = yes ]; then
+    scripts/install-packages.sh "$@"
+    return
+  fi
+  for package in "$@"; do
+    has_tool "$package" || missing+=("$(tool_of "$package") (Debian: $package)")
+  done
+  [ ${#missing[@]} -eq 0 ] && return
+  echo "The $stage stage needs what is not installed here:" >&2
+  printf '  %s\n' "${missing[@]}" >&2
+  echo "Install it, or name only the stages that can run here (scripts/test.sh STAGE...)." >&2
+  exit 2
+}
+
+# clang's runtime libraries come in a package named by clang's major version.
+clang_runtime_package() {
+  local version
+  version=$(clang++ --version 2>/dev/null | sed -n 's/.*clang version \([0-9]*\)\..*/\1/p')
+  echo "libclang-rt-${version:-14}-dev"
+}
+
 # shellcheck source=scripts/wine.sh
 source scripts/wine.sh
 fail() { echo "FAILED: $*" >&2; exit 1; }
@@ -69,8 +132,8 @@ check_linux_hardening() {
     "_FORTIFY_SOURCE and CET in our objects"
 }
 
-stage_unit() {
-  install g++ make cmake git libgtest-dev mandoc clang-format pre-commit
+stage_linux() {
+  need linux g++ make cmake git libgtest-dev mandoc clang-format pre-commit
   echo "== Source format (clang-format, .clang-format)"
   find src tests fuzz bench -name '*.cpp' -o -name '*.h' | sort |
     xargs clang-format --dry-run -Werror
@@ -132,11 +195,12 @@ check_windows_hardening() {
 }
 
 stage_windows() {
-  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  if [ "$installing" = yes ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    echo "Adding the i386 architecture to dpkg, for Wine's 32-bit loader (dpkg --add-architecture)"
     dpkg --add-architecture i386
     apt-get update -qq
   fi
-  install g++ make cmake libgtest-dev unzip mandoc g++-mingw-w64-i686-posix \
+  need windows g++ make cmake libgtest-dev unzip mandoc g++-mingw-w64-i686-posix \
     g++-mingw-w64-x86-64-posix wine wine32:i386 wine64
   echo "== The README's Windows build, which asks for no test tool"
   run_readme_build build/win-i686
@@ -184,7 +248,7 @@ expect_same_bytes() {
 }
 
 stage_package() {
-  install g++ make cmake git man-db lintian debhelper mandoc g++-mingw-w64-i686-posix
+  need package g++ make cmake git man-db lintian debhelper mandoc g++-mingw-w64-i686-posix
   run_readme_build build/posix
   echo "== The Debian package as a packager builds it (dpkg-buildpackage), twice"
   scripts/build-deb.sh build/deb >/dev/null
@@ -243,7 +307,7 @@ stage_package() {
 }
 
 stage_sanitize() {
-  install g++ make cmake git libgtest-dev mandoc
+  need sanitize g++ make cmake git libgtest-dev mandoc
   echo "== Linux tests under AddressSanitizer and UndefinedBehaviorSanitizer"
   configure -B build/test-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINTREL_TESTS=ON \
     -DQUINTREL_SANITIZE=ON
@@ -253,7 +317,8 @@ stage_sanitize() {
 }
 
 stage_fuzz() {
-  install make cmake clang libclang-rt-14-dev
+  need fuzz make cmake clang
+  need fuzz "$(clang_runtime_package)"
   echo "== Fuzzing: each libFuzzer target for ${QUINTREL_FUZZ_SECONDS:=30} s"
   configure -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQUINTREL_FUZZ=ON
@@ -274,7 +339,7 @@ stage_fuzz() {
 }
 
 stage_valgrind() {
-  install g++ make cmake libgtest-dev valgrind
+  need valgrind g++ make cmake libgtest-dev valgrind
   echo "== The end-to-end tests with the program under valgrind's memcheck"
   configure -B build/test-valgrind -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINTREL_TESTS=ON \
     -DQUINTREL_STATIC=OFF

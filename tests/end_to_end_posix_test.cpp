@@ -177,7 +177,8 @@ TEST_F(EndToEnd, StopsCountingAtTheFirstCtrlZ) {
 }
 
 TEST_F(EndToEnd, UnreadableFileGivesTheFailureReport) {
-  // Root reads anything, so the program runs as nobody from a copy that nobody may execute.
+  // Root reads anything, so under root the program runs as nobody, from a copy in the scratch
+  // folder, which nobody may enter (the build folder may not let it).
   ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
   const std::string program = dir_.Join("quintrel");
   std::filesystem::copy_file(QUINTREL_PATH, program);
@@ -189,6 +190,8 @@ TEST_F(EndToEnd, UnreadableFileGivesTheFailureReport) {
   options.directory = dir_.path();
   options.unprivileged = true;
   const RunResult result = RunProgram(options);
+  // Readable again, so that the fixture check can read it back as any user.
+  ASSERT_EQ(chmod(dir_.Join("notes.txt").c_str(), 0644), 0);
   EXPECT_EQ(result.out, "");
   ExpectFailureReport(result.err, "EInOutError", "File access denied.");
   EXPECT_EQ(result.exit_code, 2);

@@ -253,15 +253,18 @@ TEST_F(DocumentedBatchFiles, CheckTellsEachOutcome) {
   SaveExample("check.bat");
   dir_.WriteFile("a b.txt", "clean\r\n");
   dir_.WriteFile("c,d.txt", "\t\t");
-  // How a user calls it: each name quoted.
+  // How a user calls it: each name quoted. Then the error level that quiet mode leaves.
   dir_.WriteFile("run.bat",
                  "@echo off\r\n"
                  "call check.bat \"a b.txt\"\r\n"
                  "call check.bat \"c,d.txt\"\r\n"
-                 "call check.bat \"e f.txt\"\r\n");
+                 "call check.bat \"e f.txt\"\r\n"
+                 "quintrel.exe none.txt /Q\r\n"
+                 "echo quiet: %ERRORLEVEL%\r\n");
   const RunResult result = RunBatchFile("run.bat");
   EXPECT_EQ(result.out, Report(2, "c,d.txt") + "c,d.txt holds tabs\r\n" + Missing(Full("e f.txt")) +
-                            "quintrel could not check e f.txt (error level 2)\r\n");
+                            "quintrel could not check e f.txt (error level 2)\r\nquiet: 0\r\n");
+  EXPECT_EQ(result.exit_code, 0);
 }
 
 // The companion batch file from the .zip, beside quintrel.exe, over several names at once; its
@@ -320,42 +323,6 @@ TEST_F(DocumentedBatchFiles, CleanListsTheFilesWithoutTabs) {
   for (std::string line; std::getline(out, line);) lines.push_back(line);
   std::sort(lines.begin(), lines.end());
   EXPECT_EQ(lines, (std::vector<std::string>{"a b.txt is clean\r", "x,y.txt is clean\r"}));
-}
-
-TEST_F(WindowsEndToEnd, ABatchFileBranchesOnTheErrorLevel) {
-  std::filesystem::copy_file(QUINTREL_EXE, dir_.Join("quintrel.exe"));
-  dir_.WriteFile("check.bat",
-                 "@echo off\r\n"
-                 "call :count notes.txt\r\n"
-                 "call :count none.txt\r\n"
-                 "call :count missing.txt\r\n"
-                 "quintrel.exe none.txt /Q\r\n"
-                 "echo quiet: %ERRORLEVEL%\r\n"
-                 "exit /b 0\r\n"
-                 ":count\r\n"
-                 "quintrel.exe %1 > nul\r\n"
-                 "if errorlevel 2 goto failed\r\n"
-                 "if errorlevel 1 goto tabs\r\n"
-                 "echo %1: no tabs (%ERRORLEVEL%)\r\n"
-                 "goto :eof\r\n"
-                 ":tabs\r\n"
-                 "echo %1: tabs (%ERRORLEVEL%)\r\n"
-                 "goto :eof\r\n"
-                 ":failed\r\n"
-                 "echo %1: error (%ERRORLEVEL%)\r\n"
-                 "goto :eof\r\n");
-  RunOptions options;
-  options.program = WINE_LOADER;
-  options.argv0 = WINE_LOADER;
-  options.args = {"cmd", "/c", "check.bat"};
-  options.directory = dir_.path();
-  const RunResult result = RunProgram(options);
-  EXPECT_EQ(result.out,
-            "notes.txt: tabs (1)\r\n"
-            "none.txt: no tabs (0)\r\n"
-            "missing.txt: error (2)\r\n"
-            "quiet: 0\r\n");
-  EXPECT_EQ(result.exit_code, 0);
 }
 
 }  // namespace

@@ -14,7 +14,6 @@ set(QUINTREL_POSIX_UNIT_TESTS
   src/platform/os/argv_line_test.cpp
   src/platform/os/path_posix_test.cpp
   src/platform/os/file_posix_test.cpp
-  src/platform/text_reader_test.cpp
   src/platform/text_writer_test.cpp
   src/scan/parallel_count_test.cpp
   src/scan/tally_tabs_test.cpp

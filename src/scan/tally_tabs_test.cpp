@@ -56,18 +56,9 @@ struct Case {
   std::int64_t tabs;
 };
 
-std::vector<Case> CasesAtBlockEdge(std::size_t block) {
-  return {
-      {"tabs either side of the edge", Placed(2 * block, {{block - 1, '\t'}, {block, '\t'}}), 2},
-      {"Ctrl-Z opens the second block",
-       Placed(2 * block, {{0, '\t'}, {block, '\x1a'}, {block + 1, '\t'}}), 1},
-      {"Ctrl-Z closes the first block", Placed(block + 5, {{block - 1, '\x1a'}, {block, '\t'}}), 0},
-      {"exactly one block", Placed(block, {{block - 1, '\t'}}), 1},
-      {"exactly two blocks", Placed(2 * block, {{2 * block - 1, '\t'}}), 1},
-  };
-}
-
+// Files and pipes alike, blocks or no blocks; the block edges of the reader among them.
 TEST(TallyTabs, CountsExactlyTheTabsBeforeTheFirstCtrlZ) {
+  const std::size_t block = platform::TextReader::kBlockSize;
   const Case cases[] = {
       {"empty file", "", 0},
       {"tabs only", std::string(1000, '\t'), 1000},
@@ -78,17 +69,16 @@ TEST(TallyTabs, CountsExactlyTheTabsBeforeTheFirstCtrlZ) {
       {"Ctrl-Z inside", "a\t\x1a\t\t", 1},
       {"Ctrl-Z first", "\x1a\t\t\t", 0},
       {"Ctrl-Z last", "\t\t\x1a", 2},
+      {"tabs either side of a block edge", Placed(2 * block, {{block - 1, '\t'}, {block, '\t'}}),
+       2},
+      {"Ctrl-Z opens the second block",
+       Placed(2 * block, {{0, '\t'}, {block, '\x1a'}, {block + 1, '\t'}}), 1},
+      {"Ctrl-Z closes the first block", Placed(block + 5, {{block - 1, '\x1a'}, {block, '\t'}}), 0},
+      {"exactly one block", Placed(block, {{block - 1, '\t'}}), 1},
+      {"exactly two blocks", Placed(2 * block, {{2 * block - 1, '\t'}}), 1},
   };
   TempDir dir;
   for (const Case& c : cases) {
-    EXPECT_EQ(TallyFile(dir, c.bytes), c.tabs) << c.what;
-    EXPECT_EQ(TallyPipe(c.bytes), c.tabs) << c.what << ", through a pipe";
-  }
-}
-
-TEST(TallyTabs, BlockEdgesChangeNothing) {
-  TempDir dir;
-  for (const Case& c : CasesAtBlockEdge(platform::TextReader::kBlockSize)) {
     EXPECT_EQ(TallyFile(dir, c.bytes), c.tabs) << c.what;
     EXPECT_EQ(TallyPipe(c.bytes), c.tabs) << c.what << ", through a pipe";
   }
