@@ -2,7 +2,9 @@
 # Measures quintrel beside what a user would otherwise type, and prints tables of median wall
 # times, ratios to the first row and peak memory:
 #   - a 512 MiB text file already in the page cache, read by one worker and by one per processor
-#     (one worker: the program run on one processor with taskset);
+#     (one worker: the program run on one processor with taskset), beside the floors measured in
+#     the same run: the counting pass over the file mapped into memory (one and two threads) and
+#     the copy into a block alone (bench/floors.cpp);
 #   - a 100-byte file;
 #   - a sparse 1 PiB file whose text ends at 64 MiB, on one processor and on all of them;
 #   - 100,000 arguments after the file name, against the same exec of /bin/true;
@@ -24,6 +26,7 @@ export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQUINTREL_BENCHMARKS=ON >/dev/null
 cmake --build build/bench >/dev/null
 quintrel=$root/build/bench/quintrel
+floors=$root/build/bench/bench/quintrel_floors
 
 # shellcheck source=scripts/wine.sh
 source scripts/wine.sh
@@ -94,6 +97,9 @@ windows() { printf 'Z:%s' "${1//\//\\}"; }
 big_commands=(
   "quintrel, one worker per processor ($(nproc))@@$quintrel $big"
   "quintrel, one worker@@taskset -c 0 $quintrel $big"
+  "floor: the mapped file scanned, two threads@@$floors mapped-scan $big 2"
+  "floor: the mapped file scanned, one thread@@$floors mapped-scan $big 1"
+  "floor: the copy into a block alone, one thread@@$floors copy-only $big"
   "cat@@cat $big"
   "wc -l@@wc -l $big"
   "tr | wc -c@@tr -cd '\\t' < $big | wc -c"
