@@ -8,35 +8,48 @@
 #   - a 100-byte file;
 #   - a sparse 1 PiB file whose text ends at 64 MiB, on one processor and on all of them;
 #   - 100,000 arguments after the file name, against the same exec of /bin/true;
-#   - the Windows program under Wine: the same files, and the longest command line Windows takes.
+#   - the Windows program under Wine: the same files, and the longest command line Windows takes
+#     (on x86-64 hosts; on another, such as a real ARM machine, the Linux rows alone).
 # Then runs the Google Benchmark programs: the counting passes, and the command line's two views.
 # Not part of the tests: it prints figures, and passes or fails on nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
+# The Windows program runs under Wine on x86-64 hosts only; elsewhere (a real ARM machine) the
+# same script measures the Linux program alone.
+with_windows=no
+[ "$(uname -m)" = x86_64 ] && with_windows=yes
+if [ "$with_windows" = yes ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
   echo "Adding the i386 architecture to dpkg, for Wine's 32-bit loader (dpkg --add-architecture)"
   dpkg --add-architecture i386
   apt-get update -qq
 fi
 scripts/install-packages.sh g++ make cmake libbenchmark-dev libgtest-dev hyperfine ripgrep \
-  python3 time g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine32:i386 wine64
+  python3 time
+if [ "$with_windows" = yes ]; then
+  scripts/install-packages.sh g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine \
+    wine32:i386 wine64
+fi
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQUINTREL_BENCHMARKS=ON >/dev/null
 cmake --build build/bench >/dev/null
 quintrel=$root/build/bench/quintrel
 floors=$root/build/bench/bench/quintrel_floors
 
-# shellcheck source=scripts/wine.sh
-source scripts/wine.sh
-choose_wine
-cmake -S . -B "build/win-tests-$wine_arch" -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-$wine_arch.cmake" \
-  -DQUINTREL_TESTS=ON >/dev/null
-cmake --build "build/win-tests-$wine_arch" --target quintrel launch >/dev/null
-exe=$root/build/win-tests-$wine_arch/quintrel.exe
-launch=$root/build/win-tests-$wine_arch/tests/windows/launch.exe
-start_wine "$root/build/wineprefix-bench"
+if [ "$with_windows" = yes ]; then
+  # shellcheck source=scripts/wine.sh
+  source scripts/wine.sh
+  choose_wine
+  cmake -S . -B "build/win-tests-$wine_arch" \
+    -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-$wine_arch.cmake" -DQUINTREL_TESTS=ON >/dev/null
+  cmake --build "build/win-tests-$wine_arch" --target quintrel launch >/dev/null
+  exe=$root/build/win-tests-$wine_arch/quintrel.exe
+  launch=$root/build/win-tests-$wine_arch/tests/windows/launch.exe
+  start_wine "$root/build/wineprefix-bench"
+else
+  echo "No Windows program on $(uname -m): its rows are left out."
+fi
 
 data=$(mktemp -d)
 huge=""
@@ -109,9 +122,13 @@ big_commands=(
 huge_commands=(
   "quintrel, one worker per processor ($(nproc))@@$quintrel $huge"
   "quintrel, one worker@@taskset -c 0 $quintrel $huge"
-  "quintrel.exe under Wine, one worker per processor@@$wine_loader $exe $(windows "$huge")"
-  "quintrel.exe under Wine, one worker@@taskset -c 0 $wine_loader $exe $(windows "$huge")"
 )
+if [ "$with_windows" = yes ]; then
+  huge_commands+=(
+    "quintrel.exe under Wine, one worker per processor@@$wine_loader $exe $(windows "$huge")"
+    "quintrel.exe under Wine, one worker@@taskset -c 0 $wine_loader $exe $(windows "$huge")"
+  )
+fi
 small_commands=(
   "quintrel@@$quintrel $small"
   "wc -l@@wc -l $small"
@@ -122,15 +139,17 @@ arguments_commands=(
   "quintrel@@xargs -x -s 2000000 -a $data/args.txt $quintrel $small"
   "quintrel, /Q last@@xargs -x -s 2000000 -a $data/args-q.txt $quintrel $small"
 )
-windows_commands=(
-  "quintrel.exe under Wine, one worker per processor@@$wine_loader $exe $(windows "$big")"
-  "quintrel.exe under Wine, one worker@@taskset -c 0 $wine_loader $exe $(windows "$big")"
-  "quintrel.exe under Wine, 100-byte file@@$wine_loader $exe $(windows "$small")"
-)
-windows_line_commands=(
-  "plain command line@@$wine_loader $launch $exe $(windows "$data/plain.cmd")"
-  "32,767 characters@@$wine_loader $launch $exe $(windows "$data/longest.cmd")"
-)
+if [ "$with_windows" = yes ]; then
+  windows_commands=(
+    "quintrel.exe under Wine, one worker per processor@@$wine_loader $exe $(windows "$big")"
+    "quintrel.exe under Wine, one worker@@taskset -c 0 $wine_loader $exe $(windows "$big")"
+    "quintrel.exe under Wine, 100-byte file@@$wine_loader $exe $(windows "$small")"
+  )
+  windows_line_commands=(
+    "plain command line@@$wine_loader $launch $exe $(windows "$data/plain.cmd")"
+    "32,767 characters@@$wine_loader $launch $exe $(windows "$data/longest.cmd")"
+  )
+fi
 
 peak_kib() {  # peak resident memory of one run, in KiB; quintrel's exit code 1 is no failure
   { /usr/bin/time -f %M bash -c "exec $1 >/dev/null" 2>&1 >/dev/null || true; } | tail -n 1
@@ -168,10 +187,12 @@ measure "512 MiB text file in the page cache" "--warmup 3 --runs 30" "${big_comm
 measure "100-byte file" "-N --warmup 50 --runs 1000" "${small_commands[@]}"
 measure "1 PiB sparse file whose text ends at 64 MiB" "--warmup 3 --runs 20" "${huge_commands[@]}"
 measure "100,000 arguments after the file name" "--warmup 3 --runs 20" "${arguments_commands[@]}"
-measure "The Windows program under Wine ($wine_arch), 512 MiB and 100-byte files" \
-  "--warmup 3 --runs 20" "${windows_commands[@]}"
-measure "The Windows program under Wine ($wine_arch), started through launch.exe" \
-  "--warmup 3 --runs 20" "${windows_line_commands[@]}"
+if [ "$with_windows" = yes ]; then
+  measure "The Windows program under Wine ($wine_arch), 512 MiB and 100-byte files" \
+    "--warmup 3 --runs 20" "${windows_commands[@]}"
+  measure "The Windows program under Wine ($wine_arch), started through launch.exe" \
+    "--warmup 3 --runs 20" "${windows_line_commands[@]}"
+fi
 
 echo
 echo "Counting passes alone (Google Benchmark):"

@@ -6,12 +6,15 @@
 #   windows   quintrel.exe for i686 and x86-64, each in its .zip, and its tests under Wine
 #   package   the .deb as dpkg-buildpackage makes it and the .zip, each built twice and
 #             compared; the .deb checked without installing it, and by lintian --pedantic
+#   arm64     the Linux program for 64-bit ARM, every Linux test built for it and run under
+#             qemu-user, and its .deb
 #   sanitize  the Linux tests again under AddressSanitizer and UndefinedBehaviorSanitizer
 #   fuzz      each libFuzzer target for QUINTREL_FUZZ_SECONDS (30) seconds
 #   valgrind  (not a default stage) the end-to-end tests with the program under memcheck
 # As root on Debian it first installs the packages that a stage needs and that are missing
 # (packages are only added, never removed or replaced; the windows stage also adds the i386
-# architecture to dpkg, for Wine's 32-bit loader). With --no-install, or as another user, or on
+# architecture to dpkg, for Wine's 32-bit loader, and the arm64 stage registers qemu-user with the
+# kernel's binfmt_misc until the next boot). With --no-install, or as another user, or on
 # another system, it installs nothing: it looks for the tools and, when one is missing, says
 # which, for which stage, and stops.
 # Usage: scripts/test.sh [--no-install] [STAGE]...
@@ -25,13 +28,13 @@ if [ "${1:-}" = --no-install ]; then
   installing=no
   shift
 fi
-default_stages=(linux windows package sanitize fuzz)
+default_stages=(linux windows package arm64 sanitize fuzz)
 stages=("$@")
 [ ${#stages[@]} -gt 0 ] || stages=("${default_stages[@]}")
 for i in "${!stages[@]}"; do
   case ${stages[$i]} in
     unit) stages[$i]=linux ;;
-    linux | windows | package | sanitize | fuzz | valgrind) ;;
+    linux | windows | package | arm64 | sanitize | fuzz | valgrind) ;;
     *) echo "unknown stage '${stages[$i]}'; the stages: ${default_stages[*]} valgrind" >&2; exit 2 ;;
   esac
 done
@@ -47,6 +50,9 @@ tool_of() {
     man-db) echo man ;;
     debhelper) echo dh ;;
     clang) echo clang++ ;;
+    g++-aarch64-linux-gnu) echo aarch64-linux-gnu-g++ ;;
+    qemu-user) echo qemu-aarch64 ;;
+    qemu-user-static) echo qemu-aarch64-static ;;
     libclang-rt-*-dev) echo "clang's libFuzzer runtime" ;;
     *) echo "$1" ;;
   esac
@@ -114,9 +120,9 @@ configure_linux_tests() {
 
 # The Linux program's hardening, read off the built files: a static position-independent
 # program, its relocated data read-only once it runs; our objects with the stack protector,
-# checked copies and control-flow protection.
+# checked copies and control-flow protection (x86: CET's IBT and SHSTK; aarch64: BTI and PAC).
 check_linux_hardening() {
-  local program=$1 objects=$2
+  local program=$1 objects=$2 control_flow=$3
   local header dynamic segments symbols notes
   header=$(readelf -h "$program") dynamic=$(readelf -d "$program") segments=$(readelf -lW "$program")
   grep -q 'Type: *DYN' <<<"$header" || fail "$program is not position-independent"
@@ -127,9 +133,9 @@ check_linux_hardening() {
   notes=$(readelf -n "$objects"/libquintrel_scan.a)
   grep -q ' U __stack_chk_fail$' <<<"$symbols" || fail "no stack protector"
   grep -q ' U __snprintf_chk$' <<<"$symbols" || fail "no checked copies"
-  grep -q 'x86 feature: IBT, SHSTK' <<<"$notes" || fail "no control-flow protection"
+  grep -q "$control_flow" <<<"$notes" || fail "no control-flow protection ($control_flow)"
   echo "hardening: $program is a static PIE with BIND_NOW and RELRO; stack protector," \
-    "_FORTIFY_SOURCE and CET in our objects"
+    "_FORTIFY_SOURCE and control-flow protection ($control_flow) in our objects"
 }
 
 stage_linux() {
@@ -149,7 +155,7 @@ stage_linux() {
   report=$(eval "$first" | tail -n 1) || [ $? = 1 ] || fail "the README's first command: $first"
   [ "$report" = "Quintrel: 5 Tabs found in $root/samples/notes.txt" ] ||
     fail "the README's first command said [$report]"
-  check_linux_hardening build/posix/quintrel build/posix/src
+  check_linux_hardening build/posix/quintrel build/posix/src 'x86 feature: IBT, SHSTK'
   echo "== Linux unit and end-to-end tests"
   configure_linux_tests
   cmake --build build/test-posix
@@ -304,6 +310,49 @@ stage_package() {
     (cd "$folder" && cpack >/dev/null)
   done
   expect_same_bytes "build/zip/$zip" "build/zip-again/$zip"
+}
+
+# Registers qemu-user for aarch64 programs with the kernel's binfmt_misc (until the next boot),
+# so that an aarch64 program that a test starts runs as any other would.
+register_arm64_binfmt() {
+  local handlers=/proc/sys/fs/binfmt_misc
+  [ -e "$handlers/qemu-aarch64" ] && return
+  if [ "$installing" = no ]; then
+    echo "The arm64 stage needs qemu-aarch64 registered with binfmt_misc; as root:" >&2
+    echo "  cat /usr/lib/binfmt.d/qemu-aarch64.conf > $handlers/register" >&2
+    exit 2
+  fi
+  echo "Registering qemu-aarch64 with binfmt_misc, so that aarch64 programs run here (until reboot)"
+  mountpoint -q "$handlers" || mount -t binfmt_misc binfmt_misc "$handlers"
+  cat /usr/lib/binfmt.d/qemu-aarch64.conf >"$handlers/register"
+}
+
+stage_arm64() {
+  need arm64 g++ make cmake git libgtest-dev mandoc pre-commit g++-aarch64-linux-gnu qemu-user \
+    qemu-user-static lintian debhelper
+  register_arm64_binfmt
+  echo "== The README's aarch64 build, run under qemu-user on the sample as the x86-64 one is"
+  run_readme_build build/arm64
+  run_readme_build build/posix
+  local arm x86
+  arm=$(build/arm64/quintrel samples/notes.txt) || [ $? = 1 ] || fail "the aarch64 program failed"
+  x86=$(build/posix/quintrel samples/notes.txt) || [ $? = 1 ] || fail "the x86-64 program failed"
+  [ "$arm" = "$x86" ] || fail "on the sample, aarch64 said [$arm] and x86-64 [$x86]"
+  check_linux_hardening build/arm64/quintrel build/arm64/src 'AArch64 feature: BTI, PAC'
+  echo "== Every Linux unit and end-to-end test, built for aarch64, under qemu-user"
+  configure -B build/test-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux.cmake \
+    -DCMAKE_BUILD_TYPE=Release -DQUINTREL_TESTS=ON
+  cmake --build build/test-arm64
+  ctest --test-dir build/test-arm64 --output-on-failure
+  echo "== The arm64 .deb, cross-built by dpkg-buildpackage -a arm64"
+  scripts/build-deb.sh build/deb-arm64 -a arm64 >/dev/null
+  local deb findings
+  deb=$(echo build/deb-arm64/quintrel_*_arm64.deb)
+  [ -f "$deb" ] || fail "no arm64 package"
+  [ "$(dpkg-deb -f "$deb" Architecture)" = arm64 ] || fail "$deb is not for arm64"
+  findings=$(lintian --pedantic build/deb-arm64/*.changes 2>&1 | grep -E '^[EWP]: ' || true)
+  [ -z "$findings" ] || fail "lintian: $findings"
+  echo "package: $deb; lintian --pedantic: clean"
 }
 
 stage_sanitize() {

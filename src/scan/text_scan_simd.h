@@ -5,3 +5,4 @@
 
 TextScan ScanTextSse2(const unsigned char* data, std::size_t size);
 TextScan ScanTextAvx2(const unsigned char* data, std::size_t size);
+TextScan ScanTextNeon(const unsigned char* data, std::size_t size);
