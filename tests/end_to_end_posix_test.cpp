@@ -508,7 +508,7 @@ TEST_F(FaultInjected, ALargeFileThatChangesWhileWorkersReadIsCountedToItsRealEnd
   };
   const Case cases[] = {
       {"grow", static_cast<int>(tabs.size()) + 2},
-      // The first whole read is all that the file held before it was cut.
+      // The first read at the start is all that the file held before it was cut.
       {"shrink", 512 * 1024},
       // A later chunk is read before the file is cut to 4 MiB under the first one.
       {"shrink-late-to:4194304", 4 << 20},

@@ -6,7 +6,8 @@
 //   read-error-at:N   every read of the file that covers its offset N fails with EIO, as a bad
 //                     sector or (on Windows) a locked byte range does
 //   grow              two tabs are appended to the file after its first read
-//   shrink            the file is cut to nothing after its first read
+//   shrink            the file is cut to nothing after the first read at its start, whichever
+//                     reader makes it
 //   shrink-late-to:N  the first read at offset 0 waits until a read at or past 8 MiB has been
 //                     made (or 2 s), then the file is cut to N bytes: a later chunk is read
 //                     before an earlier one meets the new end
@@ -133,9 +134,10 @@ ssize_t ReadWithFault(int fd, off_t at, const void* buffer, size_t size, Read re
   if (!Fault("grow") && !Fault("shrink")) return read();
   std::lock_guard<std::mutex> lock(g_reads_of_the_file);
   const ssize_t count = read();
-  if (!g_changed) {
+  const bool grow = Fault("grow");
+  if (!g_changed && (grow || at == 0)) {
     g_changed = true;
-    ChangeFile(fd, Fault("grow"));
+    ChangeFile(fd, grow);
   }
   return count;
 }
