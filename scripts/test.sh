@@ -247,6 +247,13 @@ stage_windows() {
   trap - EXIT
 }
 
+# Debian's lintian, pedantic, finds nothing on the packages that a .changes file lists.
+expect_lintian_clean() {
+  local findings
+  findings=$(lintian --pedantic "$1" 2>&1 | grep -E '^[EWP]: ' || true)
+  [ -z "$findings" ] || fail "lintian: $findings"
+}
+
 # Two builds of one commit must give the same bytes.
 expect_same_bytes() {
   cmp -s "$1" "$2" || fail "two builds of one commit differ: $1 $2"
@@ -286,9 +293,7 @@ stage_package() {
   ! grep -q '\.comment' <<<"$(readelf -SW "$unpacked/usr/bin/quintrel")" ||
     fail "the packaged program keeps its .comment section"
   rm -rf "$unpacked"
-  local findings
-  findings=$(lintian --pedantic build/deb/*.changes 2>&1 | grep -E '^[EWP]: ' || true)
-  [ -z "$findings" ] || fail "lintian: $findings"
+  expect_lintian_clean build/deb/*.changes
   echo "package: $deb ran, its manual pages render, version $version; lintian --pedantic: clean"
 
   echo "== The README's install from source, and its removal"
@@ -346,12 +351,11 @@ stage_arm64() {
   ctest --test-dir build/test-arm64 --output-on-failure
   echo "== The arm64 .deb, cross-built by dpkg-buildpackage -a arm64"
   scripts/build-deb.sh build/deb-arm64 -a arm64 >/dev/null
-  local deb findings
+  local deb
   deb=$(echo build/deb-arm64/quintrel_*_arm64.deb)
   [ -f "$deb" ] || fail "no arm64 package"
   [ "$(dpkg-deb -f "$deb" Architecture)" = arm64 ] || fail "$deb is not for arm64"
-  findings=$(lintian --pedantic build/deb-arm64/*.changes 2>&1 | grep -E '^[EWP]: ' || true)
-  [ -z "$findings" ] || fail "lintian: $findings"
+  expect_lintian_clean build/deb-arm64/*.changes
   echo "package: $deb; lintian --pedantic: clean"
 }
 

@@ -32,7 +32,7 @@ class DocumentedExamples : public ::testing::Test {
     return RunProgram(options);
   }
 
-  static constexpr const char* kToolsFolder = TOOLS_FOLDER;
+  static constexpr const char* kToolsFolder = SOURCE_FOLDER "/tools";
 
   TempDir dir_;
 };

@@ -64,13 +64,24 @@ bool Covers(off_t at, size_t size, off_t offset) {
   return offset >= 0 && at <= offset && offset < at + static_cast<off_t>(size);
 }
 
-void ChangeFile(int fd, bool grow) {
-  const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  const int writer = open(self.c_str(), grow ? O_WRONLY | O_APPEND : O_WRONLY | O_TRUNC);
-  if (writer < 0) std::abort();
-  if (grow && write(writer, "\t\t", 2) != 2) std::abort();
+// The file being read, opened again for writing, as another process would.
+template <class Change>
+void ChangeFile(int fd, int flags, Change change) {
+  const int writer = open(("/proc/self/fd/" + std::to_string(fd)).c_str(), O_WRONLY | flags);
+  if (writer < 0 || !change(writer)) std::abort();
   close(writer);
 }
+
+void AppendTwoTabs(int fd) {
+  ChangeFile(fd, O_APPEND, [](int writer) { return write(writer, "\t\t", 2) == 2; });
+}
+
+void CutFile(int fd, off_t new_size) {
+  ChangeFile(fd, 0, [&](int writer) { return ftruncate(writer, new_size) == 0; });
+}
+
+// Where the second chunk of a file shared among workers starts.
+constexpr off_t kSecondChunk = off_t{8} << 20;
 
 // Reads of the file one at a time, so that a change lands between two whole reads even when
 // several readers share the file.
@@ -82,14 +93,12 @@ std::atomic<bool> g_later_chunk_read{false};
 std::once_flag g_cut_late;
 
 void CutLate(int fd, off_t at, off_t new_size) {
-  if (at >= off_t{8} << 20) return;
+  if (at >= kSecondChunk) return;
   std::call_once(g_cut_late, [&] {
     for (int waited = 0; waited < 2000 && !g_later_chunk_read.load(); ++waited) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    const int writer = open(("/proc/self/fd/" + std::to_string(fd)).c_str(), O_WRONLY);
-    if (writer < 0 || ftruncate(writer, new_size) != 0) std::abort();
-    close(writer);
+    CutFile(fd, new_size);
   });
 }
 
@@ -128,7 +137,7 @@ ssize_t ReadWithFault(int fd, off_t at, const void* buffer, size_t size, Read re
   if (const off_t new_size = FaultOffset("shrink-late-to:"); new_size >= 0) {
     CutLate(fd, at, new_size);
     const ssize_t count = read();
-    if (at >= off_t{8} << 20) g_later_chunk_read = true;
+    if (at >= kSecondChunk) g_later_chunk_read = true;
     return count;
   }
   if (!Fault("grow") && !Fault("shrink")) return read();
@@ -137,7 +146,11 @@ ssize_t ReadWithFault(int fd, off_t at, const void* buffer, size_t size, Read re
   const bool grow = Fault("grow");
   if (!g_changed && (grow || at == 0)) {
     g_changed = true;
-    ChangeFile(fd, grow);
+    if (grow) {
+      AppendTwoTabs(fd);
+    } else {
+      CutFile(fd, 0);
+    }
   }
   return count;
 }

@@ -192,10 +192,8 @@ int CountTabsInParallel(platform::TextReader& reader, std::uint64_t size, const 
   }
   Reader self = {&reader, &work};
   ReadChunks(&self);
+  // The helpers' handles only read: their destructors close them, as closing can lose nothing.
   for (unsigned i = 0; i < started; ++i) os::JoinThread(threads[i]);
-  // A helper's handle only read; closing it can lose nothing, and the destructor closes any
-  // that did not start.
-  for (unsigned i = 0; i < started; ++i) static_cast<void>(helpers[i]->Close());
 
   *tab_total += work.Tabs();
   if (work.TextEnded()) return work.Error();

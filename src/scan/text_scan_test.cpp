@@ -73,7 +73,7 @@ TEST(TextScan, CountersNeverOverflowOnLongRunsOfTabs) {
 
 // The table above runs every kernel the processor has; what it cannot see is the order, in
 // which ScanText takes the first and the plain loop must stay as the last resort.
-TEST(TextScan, ThePlainLoopComesLastAndScanTextUsesTheFirstPass) {
+TEST(TextScan, ThePlainLoopComesLast) {
   const std::vector<TextScanKernel> kernels = Kernels();
   ASSERT_FALSE(kernels.empty());
   EXPECT_STREQ(kernels.back().name, "plain");
