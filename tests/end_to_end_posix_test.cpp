@@ -444,16 +444,6 @@ TEST_F(FaultInjected, AReadErrorCountsOnlyWhereTheTextReachesIt) {
   }
 }
 
-TEST_F(FaultInjected, AFileThatChangesWhileReadIsCountedToItsRealEnd) {
-  const std::string tabs(1 << 20, '\t');
-  dir_.WriteFile("growing.txt", tabs);
-  dir_.WriteFile("shrinking.txt", tabs);
-  const int block = 512 * 1024;
-  EXPECT_EQ(RunWithFault("grow", "growing.txt").out,
-            Report((1 << 20) + 2, dir_.Join("growing.txt")));
-  EXPECT_EQ(RunWithFault("shrink", "shrinking.txt").out, Report(block, dir_.Join("shrinking.txt")));
-}
-
 // A file large enough to be shared among four workers, each reading chunks of 8 MiB: the count
 // and the error are those of one pass from the start.
 TEST_F(FaultInjected, WorkersSharingALargeFileCountAsOnePass) {
@@ -497,28 +487,41 @@ TEST_F(FaultInjected, WorkersSharingALargeFileCountAsOnePass) {
   }
 }
 
-// Whatever happens to the file, the count is that of a prefix of it as one pass would have read
-// it; one processor is that one pass.
-TEST_F(FaultInjected, ALargeFileThatChangesWhileWorkersReadIsCountedToItsRealEnd) {
+// Whatever happens to the file, the count is one that a pass from the start could give; one
+// processor is that one pass. Workers that see the file change count it again in one pass.
+TEST_F(FaultInjected, ALargeFileThatChangesWhileWorkersReadIsCountedAsOnePass) {
   constexpr int kChunk = 8 << 20;
   const std::string tabs(3 * kChunk + 1000, '\t');  // not a whole number of chunks
+  // Tabs only in the 4,096 bytes after the second chunk's start, which swap-late moves to the
+  // 4,096 before it: no version of the file holds more than 4,096 tabs.
+  std::string tabs_after_second_chunk(3 * kChunk, 'x');
+  tabs_after_second_chunk.replace(kChunk, 4096, 4096, '\t');
   struct Case {
     const char* fault;
-    int tabs;
+    const std::string& text;
+    int one_pass;  // the tabs that one pass counts
+    int shared;    // the tabs that workers, and the pass that follows them, count
   };
   const Case cases[] = {
-      {"grow", static_cast<int>(tabs.size()) + 2},
-      // The first read at the start is all that the file held before it was cut.
-      {"shrink", 512 * 1024},
+      {"grow", tabs, static_cast<int>(tabs.size()) + 2, static_cast<int>(tabs.size()) + 2},
+      // One pass counts the first read at the start, all that the file held before it was cut;
+      // the workers' count again finds the file empty.
+      {"shrink", tabs, 512 * 1024, 0},
       // A later chunk is read before the file is cut to 4 MiB under the first one.
-      {"shrink-late-to:4194304", 4 << 20},
+      {"shrink-late-to:4194304", tabs, 4 << 20, 4 << 20},
+      // A later chunk is read before its tabs move into the earlier one: the workers alone would
+      // count them twice.
+      {"swap-late", tabs_after_second_chunk, 4096, 4096},
+      // A file just written, on a file system whose times would not show the change: one pass.
+      {"swap-late-unstamped", tabs_after_second_chunk, 4096, 4096},
   };
   for (const Case& c : cases) {
     for (int processors : {1, 2, 4}) {
       SCOPED_TRACE(std::string(c.fault) + " on " + std::to_string(processors) + " processors");
-      dir_.WriteFile("changing.txt", tabs);
+      dir_.WriteFile("changing.txt", c.text);
       const RunResult result = RunWithFault(c.fault, "changing.txt", processors);
-      EXPECT_EQ(result.out, Report(c.tabs, dir_.Join("changing.txt")));
+      const int counted = processors == 1 ? c.one_pass : c.shared;
+      EXPECT_EQ(result.out, Report(counted, dir_.Join("changing.txt")));
       EXPECT_EQ(result.err, "");
     }
   }

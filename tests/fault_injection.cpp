@@ -1,6 +1,6 @@
 // Faults that another process or the system could cause at a given moment, made certain for the
-// test-only program quintrel_fault_injection. The linker sends the program's stat(), read(),
-// pread(), fcntl(), pthread_create() and sched_getaffinity() here (--wrap);
+// test-only program quintrel_fault_injection. The linker sends the program's stat(), fstat(),
+// read(), pread(), fcntl(), pthread_create() and sched_getaffinity() here (--wrap);
 // QUINTREL_TEST_FAULT picks the fault:
 //   vanish            the file is removed right after the existence test has found it
 //   read-error-at:N   every read of the file that covers its offset N fails with EIO, as a bad
@@ -11,6 +11,10 @@
 //   shrink-late-to:N  the first read at offset 0 waits until a read at or past 8 MiB has been
 //                     made (or 2 s), then the file is cut to N bytes: a later chunk is read
 //                     before an earlier one meets the new end
+//   swap-late         as shrink-late-to, but then the 4,096 bytes on either side of 8 MiB trade
+//                     places, so that a later chunk holds what an earlier one holds after it
+//   swap-late-unstamped  the same, on a file system whose times do not show the change: fstat()
+//                     gives the file's times as they were at its first fstat()
 //   reads-after-ctrl-z  once a read has brought a byte 26, every read that starts later past it
 //                     is told on standard error ("read after the Ctrl-Z at N"); each thread's
 //                     first such read waits 200 ms, time enough for the program to take note
@@ -18,12 +22,15 @@
 //   no-second-block   no reader's block can be had but the first one
 //   no-thread         no thread can be started (EAGAIN)
 // and QUINTREL_TEST_PROCESSORS=N gives the program N processors to share a large file among.
+// Every file's times are given an hour older than they are, so that a file just written is
+// settled enough to share among workers; swap-late-unstamped gives them as they are.
 #include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -37,6 +44,7 @@
 
 extern "C" {
 int __real_stat(const char* path, struct stat* status);
+int __real_fstat(int fd, struct stat* status);
 ssize_t __real_read(int fd, void* buffer, size_t size);
 ssize_t __real_pread(int fd, void* buffer, size_t size, off_t offset);
 int __real_fcntl(int fd, int command, ...);
@@ -88,17 +96,32 @@ constexpr off_t kSecondChunk = off_t{8} << 20;
 std::mutex g_reads_of_the_file;
 bool g_changed = false;
 
-// shrink-late-to: whether a read at or past 8 MiB has been made.
+// shrink-late-to and swap-late: whether a read at or past 8 MiB has been made.
 std::atomic<bool> g_later_chunk_read{false};
-std::once_flag g_cut_late;
+std::once_flag g_changed_late;
 
-void CutLate(int fd, off_t at, off_t new_size) {
+// The first read in the first chunk changes the file once a later chunk has been read.
+template <class Change>
+void ChangeLate(off_t at, Change change) {
   if (at >= kSecondChunk) return;
-  std::call_once(g_cut_late, [&] {
+  std::call_once(g_changed_late, [&] {
     for (int waited = 0; waited < 2000 && !g_later_chunk_read.load(); ++waited) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    CutFile(fd, new_size);
+    change();
+  });
+}
+
+constexpr off_t kSwapped = 4096;
+
+void SwapAroundSecondChunk(int fd) {
+  ChangeFile(fd, 0, [fd](int writer) {
+    char bytes[2 * kSwapped];
+    if (__real_pread(fd, bytes, sizeof bytes, kSecondChunk - kSwapped) != sizeof bytes) {
+      return false;
+    }
+    std::rotate(bytes, bytes + kSwapped, bytes + sizeof bytes);
+    return pwrite(writer, bytes, sizeof bytes, kSecondChunk - kSwapped) == sizeof bytes;
   });
 }
 
@@ -134,8 +157,10 @@ ssize_t ReadWithFault(int fd, off_t at, const void* buffer, size_t size, Read re
     }
     return count;
   }
-  if (const off_t new_size = FaultOffset("shrink-late-to:"); new_size >= 0) {
-    CutLate(fd, at, new_size);
+  const off_t new_size = FaultOffset("shrink-late-to:");
+  const bool swap = Fault("swap-late") || Fault("swap-late-unstamped");
+  if (new_size >= 0 || swap) {
+    ChangeLate(at, [&] { swap ? SwapAroundSecondChunk(fd) : CutFile(fd, new_size); });
     const ssize_t count = read();
     if (at >= kSecondChunk) g_later_chunk_read = true;
     return count;
@@ -162,6 +187,24 @@ extern "C" {
 int __wrap_stat(const char* path, struct stat* status) {
   const int result = __real_stat(path, status);
   if (result == 0 && Fault("vanish")) unlink(path);
+  return result;
+}
+
+// The times of the file as they were at its first fstat(), for swap-late-unstamped.
+std::once_flag g_first_times;
+struct stat g_first_status;
+
+int __wrap_fstat(int fd, struct stat* status) {
+  const int result = __real_fstat(fd, status);
+  if (result != 0 || fd <= STDERR_FILENO) return result;
+  if (Fault("swap-late-unstamped")) {
+    std::call_once(g_first_times, [&] { g_first_status = *status; });
+    status->st_mtim = g_first_status.st_mtim;
+    status->st_ctim = g_first_status.st_ctim;
+  } else {
+    status->st_mtim.tv_sec -= 3600;
+    status->st_ctim.tv_sec -= 3600;
+  }
   return result;
 }
 

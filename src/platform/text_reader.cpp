@@ -46,6 +46,10 @@ bool TextReader::SizeOfRegularFile(std::uint64_t* size) const {
   return os::SizeOfRegularFile(handle_, size);
 }
 
+bool TextReader::Stamp(os::FileStamp* stamp) const {
+  return os::StampOfFile(handle_, stamp);
+}
+
 int TextReader::ReadEach(BlockVisitor visit, void* context) {
   Cursor cursor = {false, 0, kToTheEnd};
   return ReadAll(&cursor, visit, context);

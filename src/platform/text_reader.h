@@ -52,6 +52,9 @@ class TextReader {
   /// back (a pipe, a FIFO, a device).
   bool SizeOfRegularFile(std::uint64_t* size) const;
 
+  /// The open file's stamp; false when the system cannot tell it.
+  bool Stamp(os::FileStamp* stamp) const;
+
   /// Hands the file's bytes to visit, block by block, until it declines or the file ends.
   [[nodiscard]] int ReadEach(BlockVisitor visit, void* context);
 

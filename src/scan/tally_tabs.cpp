@@ -14,6 +14,29 @@ bool CountTabsInBlock(platform::ByteBlock block, void* tab_total) {
   return !scan.ended;
 }
 
+namespace {
+
+// Readers that see the file at different moments could add up bytes of two versions that no one
+// pass could meet together. Only a file whose stamp is settled, and stays the same throughout,
+// is shared among them; otherwise one pass from the start gives the count.
+int CountLargeFile(platform::TextReader& reader, std::uint64_t size, const ParallelPlan& plan,
+                   std::int64_t* tab_total) {
+  os::FileStamp before;
+  if (!reader.Stamp(&before) || !os::StampIsSettled(before)) {
+    return reader.ReadEach(CountTabsInBlock, tab_total);
+  }
+  std::int64_t tabs = 0;
+  const int code = CountTabsInParallel(reader, size, plan, &tabs);
+  os::FileStamp after;
+  if (reader.Stamp(&after) && after == before) {
+    *tab_total += tabs;
+    return code;
+  }
+  return reader.ReadRange(0, platform::TextReader::kToTheEnd, CountTabsInBlock, tab_total);
+}
+
+}  // namespace
+
 const platform::Unit kUnit = {"QuintrelU", nullptr, nullptr};
 
 bool TallyTabs(const std::string& file_name, std::int64_t& count) {
@@ -25,7 +48,7 @@ bool TallyTabs(const std::string& file_name, std::int64_t& count) {
   if (!reader.SizeOfRegularFile(&size)) size = 0;
   const ParallelPlan plan = PlanFor(size, os::ProcessorCount());
   if (plan.workers > 1) {
-    platform::IoCheck(CountTabsInParallel(reader, size, plan, &count));
+    platform::IoCheck(CountLargeFile(reader, size, plan, &count));
   } else {
     platform::IoCheck(reader.ReadEach(CountTabsInBlock, &count));
   }
