@@ -53,7 +53,7 @@ void WriteUntested(os::FileHandle handle, std::string_view text) {
 
 void WriteFailureReport(const Exception& error) {
   FailureText report = FormatFailureReport(error, os::LocateCode(error.Address()));
-  os::ToOemText(report.text);
+  report.length = os::ToOemText(report.text, report.length, sizeof report.text);
   const os::FileHandle handle = os::StandardErrorHandle();
   WriteUntested(handle, report.View());
   WriteUntested(handle, os::kLineEnd);

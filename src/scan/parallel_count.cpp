@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <optional>
 
+#include "platform/os/lock.h"
 #include "platform/os/thread.h"
 #include "scan/tally_tabs.h"
 
@@ -50,11 +49,11 @@ class Work {
   /// The next chunk that the text may reach; waits while the readers are too far ahead. False
   /// when there is none.
   bool TakeChunk(std::uint64_t* index) {
-    std::unique_lock<std::mutex> lock(mutex_);
+    os::LockHolder holder(lock_);
     for (;;) {
       if (text_ended_ || next_ >= chunk_count_ || next_ > first_end_.load()) return false;
       if (next_ < added_ + chunks_ahead_) break;
-      window_moved_.wait(lock);
+      window_moved_.Wait(holder);
     }
     *index = next_++;
     return true;
@@ -72,7 +71,7 @@ class Work {
   /// Records a chunk's result and adds up, in file order, every chunk now complete.
   void FinishChunk(std::uint64_t index, const ChunkResult& result) {
     if (result.ends_text) NoteTextEnd(index);
-    std::lock_guard<std::mutex> lock(mutex_);
+    os::LockHolder holder(lock_);
     window_[index % chunks_ahead_] = result;
     window_[index % chunks_ahead_].done = true;
     while (!text_ended_ && added_ < next_ && window_[added_ % chunks_ahead_].done) {
@@ -86,7 +85,7 @@ class Work {
         ++added_;
       }
     }
-    window_moved_.notify_all();
+    window_moved_.WakeAll();
   }
 
   /// Once every reader has stopped: whether the text ended inside the chunks, their tabs and
@@ -102,8 +101,8 @@ class Work {
   const unsigned chunks_ahead_;
   std::atomic<std::uint64_t> first_end_;  // the first chunk known to end the text
 
-  std::mutex mutex_;
-  std::condition_variable window_moved_;
+  os::Lock lock_;
+  os::Condition window_moved_;
   std::uint64_t next_ = 0;   // the next chunk to hand out
   std::uint64_t added_ = 0;  // the first chunk not yet added up
   bool text_ended_ = false;

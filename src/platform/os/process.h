@@ -1,6 +1,7 @@
 // Process-wide start and end, and what the failure report tells of where an error arose.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace os {
@@ -22,7 +23,9 @@ struct CodeLocation {
 
 CodeLocation LocateCode(const void* address);
 
-/// Turns the failure report's text, in place, into the console's code page.
-void ToOemText(char* text);
+/// Turns the failure report's text, in place, into the console's code page, through buffers of
+/// its own on the stack; gives the new length, at most capacity. A text that cannot be converted
+/// is left as it is.
+std::size_t ToOemText(char* text, std::size_t length, std::size_t capacity);
 
 }  // namespace os

@@ -49,6 +49,8 @@ CodeLocation LocateCode(const void* address) {
 }
 
 // Linux consoles take the same bytes as files: no conversion.
-void ToOemText(char*) {}
+std::size_t ToOemText(char*, std::size_t length, std::size_t) {
+  return length;
+}
 
 }  // namespace os

@@ -42,9 +42,21 @@ CodeLocation LocateCode(const void* address) {
   return location;
 }
 
-// The ANSI form converts in place.
-void ToOemText(char* text) {
-  CharToOemA(text, text);
+// CharToOemA would allocate a buffer of its own, and leave the text as it was, reporting
+// success, when none can be had.
+std::size_t ToOemText(char* text, std::size_t length, std::size_t capacity) {
+  constexpr int kMostCharacters = 1024;
+  wchar_t wide[kMostCharacters];
+  char oem[kMostCharacters * 4];
+  if (length == 0 || length > kMostCharacters) return length;
+  const int characters =
+      MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(length), wide, kMostCharacters);
+  if (characters == 0) return length;
+  const int bytes =
+      WideCharToMultiByte(CP_OEMCP, 0, wide, characters, oem, sizeof oem, nullptr, nullptr);
+  if (bytes == 0 || static_cast<std::size_t>(bytes) > capacity) return length;
+  std::memcpy(text, oem, static_cast<std::size_t>(bytes));
+  return static_cast<std::size_t>(bytes);
 }
 
 }  // namespace os

@@ -1,5 +1,6 @@
-// Threads of the system's own, started without allocating and without raising: a reader that
-// cannot get one leaves its work to the threads that exist.
+// Threads of the system's own, started without raising: a reader that cannot get one leaves its
+// work to the threads that exist. Starting one may allocate (glibc takes the thread's stack and
+// its thread-local storage, Windows its stack); when that fails, no thread is started.
 #pragma once
 
 #include <cstdint>
