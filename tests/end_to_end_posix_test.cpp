@@ -544,14 +544,16 @@ TEST_F(FaultInjected, WorkersThatCannotBeHadLeaveTheirChunksToTheOthers) {
 }
 
 // A file that holds far more than its text: once one reader has met the Ctrl-Z, the others stop
-// within the read they are making, however large the file.
+// within the read they are making and take no later chunk, however large the file, even while
+// an earlier chunk keeps the end from being added up.
 TEST_F(FaultInjected, WorkersStopWithinOneReadOnceTheTextHasEnded) {
   const TempDir sparse(SparseFileFolder());
   const std::uint64_t ctrl_z_at = (std::uint64_t{64} << 20) + 1;
   const std::string path =
       sparse.WriteSparseFile("huge.txt", std::uint64_t{1} << 40, {{0, "\t"}, {ctrl_z_at, "\x1a"}});
   constexpr int kProcessors = 4;
-  const RunResult result = RunWithFault("reads-after-ctrl-z", path, kProcessors);
+  const RunResult result =
+      RunWithFault("reads-after-ctrl-z-at:" + std::to_string(ctrl_z_at), path, kProcessors);
   EXPECT_EQ(result.out, Report(1, path));
   EXPECT_EQ(result.exit_code, 1);
   const auto reads_after = std::count(result.err.begin(), result.err.end(), '\n');

@@ -15,9 +15,13 @@
 //                     places, so that a later chunk holds what an earlier one holds after it
 //   swap-late-unstamped  the same, on a file system whose times do not show the change: fstat()
 //                     gives the file's times as they were at its first fstat()
-//   reads-after-ctrl-z  once a read has brought a byte 26, every read that starts later past it
-//                     is told on standard error ("read after the Ctrl-Z at N"); each thread's
-//                     first such read waits 200 ms, time enough for the program to take note
+//   reads-after-ctrl-z-at:N  the text ends at the byte 26 at offset N, in chunk C: the read that
+//                     brings it is held until a read in a later chunk has begun, and that read
+//                     until the first has brought it; the last read of chunk C-1 is held until
+//                     400 ms after that, so that the text's end cannot yet be added up. Every
+//                     read past N that ends after the byte 26 was brought is told on standard
+//                     error ("read after the Ctrl-Z at N"), and each thread's first such read
+//                     waits 200 ms, time enough for the program to take note.
 //   no-second-handle  a file handle cannot be duplicated (EMFILE)
 //   no-second-block   no reader's block can be had but the first one
 //   no-thread         no thread can be started (EAGAIN)
@@ -125,37 +129,52 @@ void SwapAroundSecondChunk(int fd) {
   });
 }
 
-// reads-after-ctrl-z: the offset of the first byte 26 a read has brought, or -1.
-std::atomic<off_t> g_ctrl_z_at{-1};
+// reads-after-ctrl-z-at: the moments that order the readers.
+std::atomic<bool> g_later_chunk_begun{false};
+std::atomic<bool> g_ctrl_z_brought{false};
 thread_local bool t_waited_after_ctrl_z = false;
 
-void TellReadAfterCtrlZ(off_t at) {
-  const off_t ctrl_z_at = g_ctrl_z_at.load();
-  if (ctrl_z_at < 0 || at <= ctrl_z_at) return;
-  const std::string line = "read after the Ctrl-Z at " + std::to_string(at) + "\n";
-  if (write(STDERR_FILENO, line.data(), line.size()) < 0) std::abort();
-  if (!t_waited_after_ctrl_z) {
-    t_waited_after_ctrl_z = true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+// Waits until the moment has come, or 2 s have passed: a program that never makes the awaited
+// read fails on its count, not by hanging.
+void AwaitMoment(const std::atomic<bool>& moment) {
+  for (int waited = 0; waited < 2000 && !moment.load(); ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
 
 template <class Read>
-ssize_t ReadWithFault(int fd, off_t at, const void* buffer, size_t size, Read read) {
+ssize_t ReadAroundCtrlZ(off_t ctrl_z_at, off_t at, size_t size, Read read) {
+  const off_t chunk = ctrl_z_at / kSecondChunk * kSecondChunk;
+  if (at >= chunk + kSecondChunk) {
+    g_later_chunk_begun = true;
+    AwaitMoment(g_ctrl_z_brought);
+  } else if (at == chunk - 512 * 1024) {
+    AwaitMoment(g_ctrl_z_brought);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  }
+  const ssize_t count = read();
+  if (Covers(at, size, ctrl_z_at)) {
+    AwaitMoment(g_later_chunk_begun);
+    g_ctrl_z_brought = true;
+  } else if (at > ctrl_z_at && g_ctrl_z_brought.load()) {
+    const std::string line = "read after the Ctrl-Z at " + std::to_string(at) + "\n";
+    if (write(STDERR_FILENO, line.data(), line.size()) < 0) std::abort();
+    if (!t_waited_after_ctrl_z) {
+      t_waited_after_ctrl_z = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+  }
+  return count;
+}
+
+template <class Read>
+ssize_t ReadWithFault(int fd, off_t at, size_t size, Read read) {
   if (Covers(at, size, FaultOffset("read-error-at:"))) {
     errno = EIO;
     return -1;
   }
-  if (Fault("reads-after-ctrl-z")) {
-    TellReadAfterCtrlZ(at);
-    const ssize_t count = read();
-    const void* ctrl_z = count > 0 ? std::memchr(buffer, 26, static_cast<size_t>(count)) : nullptr;
-    off_t unseen = -1;
-    if (ctrl_z != nullptr) {
-      g_ctrl_z_at.compare_exchange_strong(
-          unseen, at + (static_cast<const char*>(ctrl_z) - static_cast<const char*>(buffer)));
-    }
-    return count;
+  if (const off_t ctrl_z_at = FaultOffset("reads-after-ctrl-z-at:"); ctrl_z_at >= 0) {
+    return ReadAroundCtrlZ(ctrl_z_at, at, size, read);
   }
   const off_t new_size = FaultOffset("shrink-late-to:");
   const bool swap = Fault("swap-late") || Fault("swap-late-unstamped");
@@ -211,14 +230,13 @@ int __wrap_fstat(int fd, struct stat* status) {
 // Descriptors 0 to 2 are the standard ones; the file being counted is above them.
 ssize_t __wrap_read(int fd, void* buffer, size_t size) {
   if (fd <= STDERR_FILENO) return __real_read(fd, buffer, size);
-  return ReadWithFault(fd, lseek(fd, 0, SEEK_CUR), buffer, size,
+  return ReadWithFault(fd, lseek(fd, 0, SEEK_CUR), size,
                        [&] { return __real_read(fd, buffer, size); });
 }
 
 ssize_t __wrap_pread(int fd, void* buffer, size_t size, off_t offset) {
   if (fd <= STDERR_FILENO) return __real_pread(fd, buffer, size, offset);
-  return ReadWithFault(fd, offset, buffer, size,
-                       [&] { return __real_pread(fd, buffer, size, offset); });
+  return ReadWithFault(fd, offset, size, [&] { return __real_pread(fd, buffer, size, offset); });
 }
 
 // Every fcntl() the program makes takes an int, or nothing that it reads.
