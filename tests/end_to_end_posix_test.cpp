@@ -449,32 +449,39 @@ TEST_F(FaultInjected, AReadErrorCountsOnlyWhereTheTextReachesIt) {
 TEST_F(FaultInjected, WorkersSharingALargeFileCountAsOnePass) {
   constexpr std::size_t kChunk = 8 << 20;
   constexpr std::size_t kSize = 3 * kChunk + 1000;
+  // More chunks than the readers may run ahead of the first one not yet added up.
+  constexpr std::size_t kPastTheWindow = 33 * kChunk;
   struct Case {
     const char* what;
-    std::size_t ctrl_z;   // 0 for none
-    std::size_t failing;  // the offset whose reads fail; 0 for none
-    int tabs;             // -1: the failure report
+    std::size_t ctrl_z;  // 0 for none
+    std::string fault;
+    int tabs;  // -1: the failure report
+    std::size_t size = kSize;
   };
+  const auto read_error_at = [](std::size_t at) { return "read-error-at:" + std::to_string(at); };
   const Case cases[] = {
-      {"a Ctrl-Z near the start", 1000, 0, 1000},
-      {"a Ctrl-Z on the first byte of the second chunk", kChunk, 0, static_cast<int>(kChunk)},
-      {"a Ctrl-Z on the last byte", kSize - 1, 0, static_cast<int>(kSize - 1)},
-      {"an error in the second chunk", 0, kChunk + 100, -1},
-      {"an error past a Ctrl-Z in the first chunk", 1000, kChunk + 100, 1000},
-      {"an error in the first chunk past its Ctrl-Z", 1000, 5000, 1000},
-      {"an error in the first chunk before a Ctrl-Z in the third", 2 * kChunk + 5, 5000, -1},
-      {"a Ctrl-Z and an error in one 128-byte read", kChunk + 200, kChunk + 250, -1},
-      {"a Ctrl-Z in the 128 bytes before an error", kChunk + 120, kChunk + 130,
+      {"a Ctrl-Z near the start", 1000, "", 1000},
+      {"a Ctrl-Z on the first byte of the second chunk", kChunk, "", static_cast<int>(kChunk)},
+      {"a Ctrl-Z on the last byte", kSize - 1, "", static_cast<int>(kSize - 1)},
+      {"an error in the second chunk", 0, read_error_at(kChunk + 100), -1},
+      {"an error past a Ctrl-Z in the first chunk", 1000, read_error_at(kChunk + 100), 1000},
+      {"an error in the first chunk past its Ctrl-Z", 1000, read_error_at(5000), 1000},
+      {"an error in the first chunk before a Ctrl-Z in the third", 2 * kChunk + 5,
+       read_error_at(5000), -1},
+      {"a Ctrl-Z and an error in one 128-byte read", kChunk + 200, read_error_at(kChunk + 250), -1},
+      {"a Ctrl-Z in the 128 bytes before an error", kChunk + 120, read_error_at(kChunk + 130),
        static_cast<int>(kChunk + 120)},
+      // The others wait for the first chunk rather than hand out one that its result would need
+      // the place of, and wake when it is added up.
+      {"a slow first chunk, a Ctrl-Z past the window", 32 * kChunk + 5, "slow-start",
+       static_cast<int>(32 * kChunk + 5), kPastTheWindow},
   };
-  std::string text(kSize, '\t');
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    std::string text(c.size, '\t');
     if (c.ctrl_z != 0) text[c.ctrl_z] = '\x1a';
     dir_.WriteFile("large.txt", text);
-    if (c.ctrl_z != 0) text[c.ctrl_z] = '\t';
-    const std::string fault = c.failing != 0 ? "read-error-at:" + std::to_string(c.failing) : "";
-    const RunResult result = RunWithFault(fault, "large.txt", 4);
+    const RunResult result = RunWithFault(c.fault, "large.txt", 4);
     if (c.tabs >= 0) {
       EXPECT_EQ(result.out, Report(c.tabs, dir_.Join("large.txt")));
       EXPECT_EQ(result.err, "");

@@ -15,6 +15,8 @@
 //                     places, so that a later chunk holds what an earlier one holds after it
 //   swap-late-unstamped  the same, on a file system whose times do not show the change: fstat()
 //                     gives the file's times as they were at its first fstat()
+//   slow-start        the first read at offset 0 waits 500 ms, so that the other readers run as
+//                     far ahead of it as they may
 //   reads-after-ctrl-z-at:N  the text ends at the byte 26 at offset N, in chunk C: the read that
 //                     brings it is held until a read in a later chunk has begun, and that read
 //                     until the first has brought it; the last read of chunk C-1 is held until
@@ -175,6 +177,10 @@ ssize_t ReadWithFault(int fd, off_t at, size_t size, Read read) {
   }
   if (const off_t ctrl_z_at = FaultOffset("reads-after-ctrl-z-at:"); ctrl_z_at >= 0) {
     return ReadAroundCtrlZ(ctrl_z_at, at, size, read);
+  }
+  if (Fault("slow-start") && at == 0) {
+    static std::once_flag slowed;
+    std::call_once(slowed, [] { std::this_thread::sleep_for(std::chrono::milliseconds(500)); });
   }
   const off_t new_size = FaultOffset("shrink-late-to:");
   const bool swap = Fault("swap-late") || Fault("swap-late-unstamped");
