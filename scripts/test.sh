@@ -404,9 +404,10 @@ stage_valgrind() {
   chmod +x "$wrapper"
   # Left out: the runs of another program (fault injection, failing allocation, a copy run as
   # nobody); the outputs that cannot be written: a closed standard output, whose descriptor
-  # valgrind's own log would take, and file size limits, under which it cannot write its log.
+  # valgrind's own log would take, and file size limits, under which it cannot write its log;
+  # a limit of three descriptors, which valgrind cannot start under.
   QUINTREL_UNDER_TEST=$wrapper build/test-valgrind/tests/quintrel_end_to_end_tests \
-    --gtest_filter='EndToEnd.*-*OutputThatCannotBeWritten*:*ExhaustedMemory*:*Unreadable*'
+    --gtest_filter='EndToEnd.*-*OutputThatCannotBeWritten*:*ExhaustedMemory*:*Unreadable*:*DescriptorLimit*'
 }
 
 for stage in "${stages[@]}"; do

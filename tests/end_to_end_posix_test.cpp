@@ -144,6 +144,37 @@ TEST_F(EndToEnd, NamesThatFindNoFileGiveTheMissingFileMessage) {
   }
 }
 
+// The name as the user gave it, where no full path can be formed from it.
+TEST_F(EndToEnd, InARemovedDirectoryTheNameIsShownAsGiven) {
+  std::filesystem::create_directory(dir_.Join("gone"));
+  RunOptions options;
+  options.program = "/bin/sh";
+  options.args = {"-c", "cd gone && rmdir ../gone && exec \"$0\" notes.txt", ProgramUnderTest()};
+  options.directory = dir_.path();
+  const RunResult result = RunProgram(options);
+  EXPECT_EQ(result.out, Missing("notes.txt"));
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.exit_code, 2);
+}
+
+// No descriptor for the file: the limit is told, also when the one that could be had is that of
+// closed standard input, which the file must not take.
+TEST_F(EndToEnd, TheDescriptorLimitIsTold) {
+  for (const bool input_closed : {false, true}) {
+    SCOPED_TRACE(input_closed ? "standard input closed" : "standard input open");
+    RunOptions options;
+    options.program = ProgramUnderTest();
+    options.args = {"notes.txt"};
+    options.directory = dir_.path();
+    options.input_closed = input_closed;
+    options.most_descriptors = 3;
+    const RunResult result = RunProgram(options);
+    EXPECT_EQ(result.out, "");
+    ExpectFailureReport(result.err, "EInOutError", "Too many open files.");
+    EXPECT_EQ(result.exit_code, 2);
+  }
+}
+
 TEST_F(EndToEnd, OnlyTheFirstNameCounts) {
   const RunResult result = Run({"none.txt", "notes.txt"});
   EXPECT_EQ(result.out, Report(0, dir_.Join("none.txt")));
@@ -396,12 +427,28 @@ class FaultInjected : public EndToEnd {
   }
 };
 
-TEST_F(FaultInjected, AFileRemovedAfterTheExistenceTestIsNotFound) {
-  dir_.WriteFile("vanishing.txt", "\t\t");
-  const RunResult result = RunWithFault("vanish", "vanishing.txt");
-  EXPECT_EQ(result.out, "");
-  ExpectFailureReport(result.err, "EInOutError", "File not found.", "quintrel_fault_injection");
-  EXPECT_EQ(result.exit_code, 2);
+// What the system refuses around the read ends in the failure report, with nothing counted.
+TEST_F(FaultInjected, FailuresAroundTheReadGiveTheFailureReport) {
+  struct Case {
+    const char* fault;
+    std::string out;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"vanish", "", "File not found."},
+      // As FUSE or NFS can answer a close: what was read may not be all there was.
+      {"close-fails", "", "I/O error 1117."},
+      // An output that takes nothing is not waited on forever.
+      {"write-takes-nothing", "", "I/O error 29."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    dir_.WriteFile("file.txt", "\t\t");
+    const RunResult result = RunWithFault(c.fault, "file.txt");
+    EXPECT_EQ(result.out, c.out);
+    ExpectFailureReport(result.err, "EInOutError", c.message, "quintrel_fault_injection");
+    EXPECT_EQ(result.exit_code, 2);
+  }
 }
 
 // A read that fails covers a whole block, and is made again in 128-byte steps on the grid from

@@ -1,8 +1,10 @@
 // Faults that another process or the system could cause at a given moment, made certain for the
 // test-only program quintrel_fault_injection. The linker sends the program's stat(), fstat(),
-// read(), pread(), fcntl(), pthread_create() and sched_getaffinity() here (--wrap);
-// QUINTREL_TEST_FAULT picks the fault:
+// read(), pread(), write(), close(), fcntl(), pthread_create() and sched_getaffinity() here
+// (--wrap); QUINTREL_TEST_FAULT picks the fault:
 //   vanish            the file is removed right after the existence test has found it
+//   close-fails       closing the file fails with EIO once it has been closed
+//   write-takes-nothing  a write to standard output takes no byte and reports no error
 //   read-error-at:N   every read of the file that covers its offset N fails with EIO, as a bad
 //                     sector or (on Windows) a locked byte range does
 //   grow              two tabs are appended to the file after its first read
@@ -52,6 +54,8 @@ extern "C" {
 int __real_stat(const char* path, struct stat* status);
 int __real_fstat(int fd, struct stat* status);
 ssize_t __real_read(int fd, void* buffer, size_t size);
+ssize_t __real_write(int fd, const void* data, size_t size);
+int __real_close(int fd);
 ssize_t __real_pread(int fd, void* buffer, size_t size, off_t offset);
 int __real_fcntl(int fd, int command, ...);
 int __real_pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*run)(void*),
@@ -243,6 +247,18 @@ ssize_t __wrap_read(int fd, void* buffer, size_t size) {
 ssize_t __wrap_pread(int fd, void* buffer, size_t size, off_t offset) {
   if (fd <= STDERR_FILENO) return __real_pread(fd, buffer, size, offset);
   return ReadWithFault(fd, offset, size, [&] { return __real_pread(fd, buffer, size, offset); });
+}
+
+ssize_t __wrap_write(int fd, const void* data, size_t size) {
+  if (fd == STDOUT_FILENO && Fault("write-takes-nothing")) return 0;
+  return __real_write(fd, data, size);
+}
+
+int __wrap_close(int fd) {
+  const int result = __real_close(fd);
+  if (result != 0 || fd <= STDERR_FILENO || !Fault("close-fails")) return result;
+  errno = EIO;
+  return -1;
 }
 
 // Every fcntl() the program makes takes an int, or nothing that it reads.

@@ -79,6 +79,12 @@ bool ChangeDirectory(const std::string& path, const std::vector<std::string>& co
       break;
     }
   }
+  if (options.input_closed) close(STDIN_FILENO);
+  if (options.most_descriptors > 0) {
+    const rlim_t most = static_cast<rlim_t>(options.most_descriptors);
+    const rlimit limit = {most, most};
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
   // Only root needs to step down for file permissions to hold.
   if (options.unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
     _exit(126);

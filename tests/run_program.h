@@ -19,6 +19,8 @@ struct RunOptions {
   std::string directory;          // the child's working directory
   Output output = Output::kFile;
   bool unprivileged = false;  // run as nobody, so that file permissions hold
+  bool input_closed = false;  // descriptor 0 closed
+  int most_descriptors = 0;   // RLIMIT_NOFILE; 0 leaves it as it is
 };
 
 struct RunResult {

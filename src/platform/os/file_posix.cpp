@@ -74,7 +74,8 @@ int OpenFileForReading(const char* name, FileHandle* handle) {
     const int high = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
     const int error = errno;
     close(fd);
-    if (high < 0) return WindowsErrorFromErrno(error);
+    // Above the descriptor limit the duplicate fails with EINVAL: the cause is the limit.
+    if (high < 0) return WindowsErrorFromErrno(error == EINVAL ? EMFILE : error);
     fd = high;
   }
   *handle = fd;

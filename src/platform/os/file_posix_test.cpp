@@ -75,6 +75,10 @@ TEST(FilePosix, AFullNonBlockingOutputIsWaitedForAndLosesNothing) {
   ssize_t count;
   while ((count = write(ends[1], filler, sizeof filler)) > 0) in_pipe.append(filler, count);
   ASSERT_EQ(errno, EAGAIN);
+  // More than the pipe holds, with no two stretches alike: the writes are partial, and each
+  // must go on from where the last one stopped.
+  std::string report;
+  for (int line = 0; report.size() < 100000; ++line) report += std::to_string(line) + "\n";
 
   std::thread reader([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -83,9 +87,9 @@ TEST(FilePosix, AFullNonBlockingOutputIsWaitedForAndLosesNothing) {
     ssize_t got;
     std::string all;
     while ((got = read(ends[0], bytes, sizeof bytes)) > 0) all.append(bytes, got);
-    EXPECT_EQ(all, in_pipe + "the report");
+    EXPECT_EQ(all, in_pipe + report);
   });
-  EXPECT_EQ(os::WriteToFile(ends[1], "the report", 10), 0);
+  EXPECT_EQ(os::WriteToFile(ends[1], report.data(), static_cast<std::uint32_t>(report.size())), 0);
   close(ends[1]);
   reader.join();
   close(ends[0]);

@@ -6,7 +6,8 @@
 namespace os {
 
 /// The full path of name: completed against the current directory, "." and ".." resolved by the
-/// text alone, links not followed. Empty for an empty name or when there is no current directory.
+/// text alone, links not followed. Empty for an empty name; the name as given when there is no
+/// current directory.
 std::string ExpandPath(const std::string& name);
 
 /// Whether a full path names an entry that is not a directory. Time stamps play no part: a file

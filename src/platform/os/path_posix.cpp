@@ -56,8 +56,10 @@ bool StatLongPath(const std::string& full_path, struct stat* status) {
 std::string ExpandPath(const std::string& name) {
   if (name.empty()) return {};
   if (name.front() == '/') return ResolveDots(name);
+  // In a directory that has been removed, the name as given still tells the user what was
+  // looked for; it finds nothing there.
   const std::string directory = CurrentDirectory();
-  if (directory.empty()) return {};
+  if (directory.empty()) return name;
   return ResolveDots(directory + "/" + name);
 }
 
