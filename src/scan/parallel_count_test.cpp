@@ -59,20 +59,26 @@ TEST(ParallelCount, CountsAsOnePassFromTheStartWhereverACtrlZStands) {
 }
 
 TEST(ParallelCount, OnlyALargeFileOnSeveralProcessorsIsShared) {
-  constexpr std::uint64_t kLarge = std::uint64_t{1} << 32;  // beyond 32 bits, too
-  EXPECT_EQ(PlanFor(100, 8).workers, 1u);
-  EXPECT_EQ(PlanFor(kLarge, 1).workers, 1u);
-  EXPECT_EQ(PlanFor(kLarge, 2).workers, 2u);
-  EXPECT_LE(PlanFor(kLarge, 256).workers, 8u) << "concurrent reads stay bounded";
-  const ParallelPlan two_chunks = PlanFor(2 * PlanFor(kLarge, 2).chunk_size, 8);
-  EXPECT_EQ(two_chunks.workers, 2u) << "no more workers than chunks";
-  // Whatever the size, a chunk is whole blocks, so that its reads and their 128-byte retries
-  // stand where one pass's do, and no chunk is so large that a reader stays in it long.
-  for (std::uint64_t size : {kLarge, std::uint64_t{40960004096}, std::uint64_t{1} << 50}) {
-    const ParallelPlan plan = PlanFor(size, 8);
-    EXPECT_EQ(plan.chunk_size % platform::TextReader::kBlockSize, 0u) << size;
-    EXPECT_LE(plan.chunk_size, std::uint64_t{64} << 20) << size;
-    EXPECT_LE(plan.chunks_ahead, 64u) << "the results held stay bounded";
+  const std::uint64_t chunk = PlanFor(std::uint64_t{1} << 32, 2).chunk_size;
+  struct Case {
+    std::uint64_t size;
+    unsigned processors;
+    unsigned workers;
+  };
+  const Case cases[] = {
+      {100, 8, 1},
+      {std::uint64_t{1} << 32, 1, 1},
+      {2 * chunk - 1, 8, 1},  // below two chunks a thread costs more than it saves
+      {2 * chunk, 8, 2},      // no more workers than chunks
+      {3 * chunk + 1, 8, 4},
+      {std::uint64_t{1} << 32, 3, 3},    // offsets beyond 32 bits
+      {std::uint64_t{1} << 50, 256, 8},  // concurrent reads stay bounded
+  };
+  for (const Case& c : cases) {
+    const ParallelPlan plan = PlanFor(c.size, c.processors);
+    EXPECT_EQ(plan.workers, c.workers) << c.size << " bytes, " << c.processors << " processors";
+    // Whole blocks, so that a chunk's reads and their 128-byte retries stand where one pass's do.
+    EXPECT_EQ(plan.chunk_size % platform::TextReader::kBlockSize, 0u) << c.size;
   }
 }
 

@@ -1,6 +1,5 @@
 #include "scan/text_scan.h"
 
-#include <iostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -73,13 +72,20 @@ TEST(TextScan, CountersNeverOverflowOnLongRunsOfTabs) {
 
 // The table above runs every kernel the processor has; what it cannot see is the order, in
 // which ScanText takes the first and the plain loop must stay as the last resort.
-TEST(TextScan, ThePlainLoopComesLast) {
-  const std::vector<TextScanKernel> kernels = Kernels();
-  ASSERT_FALSE(kernels.empty());
-  EXPECT_STREQ(kernels.back().name, "plain");
-  std::cout << "kernels here:";
-  for (const TextScanKernel& kernel : kernels) std::cout << " " << kernel.name;
-  std::cout << "\n";
+// The widest pass the processor runs comes first, as the compiler's own look at the processor
+// tells it; the plain loop, the one every processor runs, last.
+TEST(TextScan, TheWidestPassComesFirstAndThePlainLoopLast) {
+  std::vector<std::string> expected;
+#if defined(__x86_64__) || defined(__i386__)
+  if (__builtin_cpu_supports("avx2")) expected.push_back("avx2");
+  if (__builtin_cpu_supports("sse2")) expected.push_back("sse2");
+#elif defined(__aarch64__)
+  expected.push_back("neon");
+#endif
+  expected.push_back("plain");
+  std::vector<std::string> names;
+  for (const TextScanKernel& kernel : Kernels()) names.push_back(kernel.name);
+  EXPECT_EQ(names, expected);
 }
 
 }  // namespace
