@@ -1,77 +1,17 @@
 // The parallel read, with tiny chunks, any number of workers and a read error anywhere, against
 // what one pass from the start gives: the Ctrl-Z bytes in the text are the stops.
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
-#include <string>
 
-#include "check.h"
-#include "scan/parallel_count.h"
-#include "scan/text_scan.h"
-
-namespace {
-
-// Every read of the text's file, through any of its descriptors, that covers this offset fails,
-// as a bad sector does.
-ino_t g_text_file = 0;
-std::uint64_t g_failing_offset = UINT64_MAX;
-
-bool IsTextFile(int fd) {
-  struct stat status;
-  return fstat(fd, &status) == 0 && status.st_ino == g_text_file;
-}
-
-}  // namespace
-
-extern "C" ssize_t __real_pread(int fd, void* buffer, size_t size, off_t offset);
-
-extern "C" ssize_t __wrap_pread(int fd, void* buffer, size_t size, off_t offset) {
-  const auto at = static_cast<std::uint64_t>(offset);
-  if (at <= g_failing_offset && g_failing_offset - at < size && IsTextFile(fd)) {
-    errno = EIO;
-    return -1;
-  }
-  return __real_pread(fd, buffer, size, offset);
-}
+#include "parallel_read_check.h"
+#include "platform/text_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // Five bytes of set-up, then the text.
   if (size < 5) return 0;
-  const unsigned workers = 2 + data[0] % 7;
-  const std::uint64_t chunk_size = (1 + data[1] % 8) * platform::TextReader::kRetryStep;
-  const unsigned chunks_ahead = 1 + data[2] % 4;
-  const unsigned char* text = data + 5;
-  const std::size_t length = size - 5;
   const std::uint64_t error_choice = data[3] | data[4] << 8;
-  g_failing_offset = error_choice < length ? error_choice : UINT64_MAX;
-
-  // One pass reads the text in one block; when that fails, again in 128-byte steps from the
-  // start, up to the step that fails, unless a Ctrl-Z before that step ends the text.
-  const std::size_t readable =
-      g_failing_offset == UINT64_MAX
-          ? length
-          : g_failing_offset / platform::TextReader::kRetryStep * platform::TextReader::kRetryStep;
-  const TextScan one_pass = ScanTextPlain(text, readable);
-  const bool fails = readable < length && !one_pass.ended;
-
-  const int fd = memfd_create("text", MFD_CLOEXEC);
-  FUZZ_CHECK(fd >= 0);
-  FUZZ_CHECK(write(fd, text, length) == static_cast<ssize_t>(length));
-  struct stat status;
-  FUZZ_CHECK(fstat(fd, &status) == 0);
-  g_text_file = status.st_ino;
-  platform::TextReader reader("/proc/self/fd/" + std::to_string(fd));
-  FUZZ_CHECK(reader.Open() == 0);
-  std::int64_t tabs = 0;
-  const int code =
-      QuintrelU::CountTabsInParallel(reader, length, {workers, chunk_size, chunks_ahead}, &tabs);
-  FUZZ_CHECK(reader.Close() == 0);
-  close(fd);
-
-  FUZZ_CHECK((code != 0) == fails);
-  FUZZ_CHECK(tabs == one_pass.tabs);
+  const ParallelReadCase c = {2 + data[0] % 7u,
+                              (1 + data[1] % 8u) * platform::TextReader::kRetryStep,
+                              1 + data[2] % 5u, error_choice};
+  CheckParallelReadAgainstOnePass(c, data + 5, size - 5);
   return 0;
 }

@@ -9,6 +9,9 @@
 #   arm64     the Linux program for 64-bit ARM, every Linux test built for it and run under
 #             qemu-user, and its .deb
 #   sanitize  the Linux tests again under AddressSanitizer and UndefinedBehaviorSanitizer
+#   tsan      the parallel read under ThreadSanitizer: its unit tests, the fault-injection
+#             program's end-to-end tests, and random texts against one pass for
+#             QUINTREL_TSAN_SECONDS (30) seconds
 #   fuzz      each libFuzzer target for QUINTREL_FUZZ_SECONDS (30) seconds
 #   valgrind  (not a default stage) the end-to-end tests with the program under memcheck
 # As root on Debian it first installs the packages that a stage needs and that are missing
@@ -28,13 +31,13 @@ if [ "${1:-}" = --no-install ]; then
   installing=no
   shift
 fi
-default_stages=(linux windows package arm64 sanitize fuzz)
+default_stages=(linux windows package arm64 sanitize tsan fuzz)
 stages=("$@")
 [ ${#stages[@]} -gt 0 ] || stages=("${default_stages[@]}")
 for i in "${!stages[@]}"; do
   case ${stages[$i]} in
     unit) stages[$i]=linux ;;
-    linux | windows | package | arm64 | sanitize | fuzz | valgrind) ;;
+    linux | windows | package | arm64 | sanitize | tsan | fuzz | valgrind) ;;
     *) echo "unknown stage '${stages[$i]}'; the stages: ${default_stages[*]} valgrind" >&2; exit 2 ;;
   esac
 done
@@ -367,6 +370,23 @@ stage_sanitize() {
   cmake --build build/test-sanitize
   ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     ctest --test-dir build/test-sanitize --output-on-failure
+}
+
+# ThreadSanitizer ends a program that it found a race in with exit code 66, after its report on
+# standard error: the end-to-end tests require an empty one.
+stage_tsan() {
+  need tsan g++ make cmake libgtest-dev
+  echo "== The parallel read under ThreadSanitizer"
+  configure -B build/test-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINTREL_TESTS=ON \
+    -DQUINTREL_TSAN=ON
+  cmake --build build/test-tsan --target quintrel_unit_tests quintrel_end_to_end_tests \
+    parallel_read_random
+  export TSAN_OPTIONS=halt_on_error=1
+  build/test-tsan/tests/quintrel_unit_tests --gtest_filter='ParallelCount.*:TallyTabs.*'
+  build/test-tsan/tests/quintrel_end_to_end_tests --gtest_filter='FaultInjected.*'
+  build/test-tsan/fuzz/parallel_read_random "${QUINTREL_TSAN_SECONDS:-30}"
+  unset TSAN_OPTIONS
+  echo "ThreadSanitizer found no race."
 }
 
 stage_fuzz() {

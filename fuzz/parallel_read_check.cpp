@@ -1,0 +1,66 @@
+#include "parallel_read_check.h"
+
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "check.h"
+#include "scan/parallel_count.h"
+#include "scan/text_scan.h"
+
+namespace {
+
+// Every read of the text's file, through any of its descriptors, that covers this offset fails,
+// as a bad sector does.
+ino_t g_text_file = 0;
+std::uint64_t g_failing_offset = UINT64_MAX;
+
+bool IsTextFile(int fd) {
+  struct stat status;
+  return fstat(fd, &status) == 0 && status.st_ino == g_text_file;
+}
+
+}  // namespace
+
+extern "C" ssize_t __real_pread(int fd, void* buffer, size_t size, off_t offset);
+
+extern "C" ssize_t __wrap_pread(int fd, void* buffer, size_t size, off_t offset) {
+  const auto at = static_cast<std::uint64_t>(offset);
+  if (at <= g_failing_offset && g_failing_offset - at < size && IsTextFile(fd)) {
+    errno = EIO;
+    return -1;
+  }
+  return __real_pread(fd, buffer, size, offset);
+}
+
+void CheckParallelReadAgainstOnePass(const ParallelReadCase& c, const unsigned char* text,
+                                     std::size_t length) {
+  g_failing_offset = c.failing_offset < length ? c.failing_offset : UINT64_MAX;
+  // One pass reads the text in blocks; a block that fails is read again in 128-byte steps from
+  // its start, up to the step that fails, unless a Ctrl-Z before that step ends the text.
+  constexpr std::uint64_t kStep = platform::TextReader::kRetryStep;
+  const std::size_t readable =
+      g_failing_offset == UINT64_MAX ? length : g_failing_offset / kStep * kStep;
+  const TextScan one_pass = ScanTextPlain(text, readable);
+  const bool fails = readable < length && !one_pass.ended;
+
+  const int fd = memfd_create("text", MFD_CLOEXEC);
+  FUZZ_CHECK(fd >= 0);
+  FUZZ_CHECK(write(fd, text, length) == static_cast<ssize_t>(length));
+  struct stat status;
+  FUZZ_CHECK(fstat(fd, &status) == 0);
+  g_text_file = status.st_ino;
+  platform::TextReader reader("/proc/self/fd/" + std::to_string(fd));
+  FUZZ_CHECK(reader.Open() == 0);
+  std::int64_t tabs = 0;
+  const int code = QuintrelU::CountTabsInParallel(reader, length,
+                                                  {c.workers, c.chunk_size, c.chunks_ahead}, &tabs);
+  FUZZ_CHECK(reader.Close() == 0);
+  close(fd);
+
+  FUZZ_CHECK((code != 0) == fails);
+  FUZZ_CHECK(tabs == one_pass.tabs);
+}

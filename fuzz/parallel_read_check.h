@@ -1,0 +1,19 @@
+// The parallel read of a text against what one pass from the start gives, for the fuzz target
+// and the random loop that runs under ThreadSanitizer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct ParallelReadCase {
+  unsigned workers;
+  std::uint64_t chunk_size;  // a multiple of 128
+  unsigned chunks_ahead;
+  std::uint64_t failing_offset;  // every read that covers it fails; UINT64_MAX for none
+};
+
+/// Counts the text in a file of its own with the parallel read, and fails the run unless the
+/// tabs and whether an error ended the count are those of one pass from the start. The program
+/// links with --wrap=pread.
+void CheckParallelReadAgainstOnePass(const ParallelReadCase& c, const unsigned char* text,
+                                     std::size_t length);

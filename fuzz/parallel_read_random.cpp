@@ -1,0 +1,52 @@
+// Parallel reads of random texts against one pass from the start, for as many seconds as asked
+// (3 by default): 2 to 8 workers, 1 to 5 chunks ahead, chunks from 128 bytes to several blocks,
+// Ctrl-Z bytes and a failing read at random offsets. Built with ThreadSanitizer, it is the race
+// check of the parallel read; the seed it prints repeats a run.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "parallel_read_check.h"
+#include "platform/text_reader.h"
+
+int main(int argc, char** argv) {
+  const double seconds = argc > 1 ? std::atof(argv[1]) : 3;
+  const unsigned seed =
+      argc > 2 ? static_cast<unsigned>(std::atol(argv[2])) : std::random_device()();
+  std::printf("parallel_read_random: seed %u, %g s\n", seed, seconds);
+  std::mt19937_64 random(seed);
+  const auto pick = [&](std::uint64_t lowest, std::uint64_t highest) {
+    return std::uniform_int_distribution<std::uint64_t>(lowest, highest)(random);
+  };
+  constexpr std::uint64_t kStep = platform::TextReader::kRetryStep;
+  constexpr std::uint64_t kBlock = platform::TextReader::kBlockSize;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  unsigned long runs = 0;
+  std::vector<unsigned char> text;
+  do {
+    ParallelReadCase c;
+    c.workers = static_cast<unsigned>(pick(2, 8));
+    c.chunks_ahead = static_cast<unsigned>(pick(1, 5));
+    // Mostly small chunks, which make many hand-outs; now and then whole blocks.
+    const bool small = pick(0, 3) > 0;
+    c.chunk_size = small ? pick(1, 16) * kStep : pick(1, 3) * kBlock;
+    const std::uint64_t length = pick(0, (small ? 12 : 4) * c.chunk_size);
+    // Three bytes in four a tab.
+    text.resize(length);
+    std::uint64_t bits = 0;
+    for (std::uint64_t i = 0; i < length; ++i, bits >>= 2) {
+      if (i % 32 == 0) bits = random();
+      text[i] = (bits & 3) == 0 ? 'x' : '\t';
+    }
+    for (std::uint64_t stops = pick(0, 2); stops > 0 && length > 0; --stops) {
+      text[pick(0, length - 1)] = 26;
+    }
+    c.failing_offset = pick(0, 1) == 0 && length > 0 ? pick(0, length - 1) : UINT64_MAX;
+    CheckParallelReadAgainstOnePass(c, text.data(), text.size());
+    ++runs;
+  } while (std::chrono::steady_clock::now() < end);
+  std::printf("parallel_read_random: %lu runs agreed with one pass\n", runs);
+  return 0;
+}
