@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Measures quintrel beside what a user would otherwise type, and prints tables of median wall
-# times, ratios to the first row and peak memory:
+# times, CPU times (user and system, per run), ratios to the first row and peak memory. A table
+# whose rows spread by more than 5% (interquartile range over median) is measured again, up to
+# three times; one that still does says so under it.
 #   - a 512 MiB text file already in the page cache, read by one worker and by one per processor
-#     (one worker: the program run on one processor with taskset), beside the floors measured in
-#     the same run: the counting pass over the file mapped into memory (one and two threads) and
-#     the copy into a block alone (bench/floors.cpp);
+#     (one worker: the program run on one processor with taskset), beside references measured in
+#     the same run (bench/floors.cpp): a mapped scan (the counting pass over the file mapped into
+#     memory, one and two threads, with none of the program's promises) and a copy alone (the
+#     reads into a block, no count);
 #   - a 100-byte file;
 #   - a sparse 1 PiB file whose text ends at 64 MiB, on one processor and on all of them;
 #   - 100,000 arguments after the file name, against the same exec of /bin/true;
@@ -93,6 +96,9 @@ with open(sys.argv[1], "wb") as f:
     f.write(b"\x1a")
 PY
 
+# A file is shared among workers only once its times are some seconds old: let them settle.
+sleep 4
+
 # The longest command line Windows takes (32,767 characters), and the same program's plain one.
 python3 - "$data" <<'PY'
 import sys
@@ -110,9 +116,9 @@ windows() { printf 'Z:%s' "${1//\//\\}"; }
 big_commands=(
   "quintrel, one worker per processor ($(nproc))@@$quintrel $big"
   "quintrel, one worker@@taskset -c 0 $quintrel $big"
-  "floor: the mapped file scanned, two threads@@$floors mapped-scan $big 2"
-  "floor: the mapped file scanned, one thread@@$floors mapped-scan $big 1"
-  "floor: the copy into a block alone, one thread@@$floors copy-only $big"
+  "a mapped scan, two threads@@$floors mapped-scan $big 2"
+  "a mapped scan, one thread@@$floors mapped-scan $big 1"
+  "a copy alone, one thread@@$floors copy-only $big"
   "cat@@cat $big"
   "wc -l@@wc -l $big"
   "tr | wc -c@@tr -cd '\\t' < $big | wc -c"
@@ -156,28 +162,46 @@ peak_kib() {  # peak resident memory of one run, in KiB; quintrel's exit code 1 
 }
 
 measure() {  # title, hyperfine options, then name@@command pairs
-  local title=$1 options=$2
+  local title=$1 options=$2 attempt
   shift 2
   local args=() peaks=()
   for entry in "$@"; do
     args+=(-n "${entry%%@@*}" "${entry#*@@}")
     peaks+=("$(peak_kib "${entry#*@@}")")
   done
-  # shellcheck disable=SC2086
-  (cd "$data" && hyperfine -i --style none $options --export-json "$data/result.json" \
-    "${args[@]}" >/dev/null 2>&1)
+  for attempt in 1 2 3; do
+    # shellcheck disable=SC2086
+    (cd "$data" && hyperfine -i --style none $options --export-json "$data/result.json" \
+      "${args[@]}" >/dev/null 2>&1)
+    python3 - "$data/result.json" <<'PY' && break
+import json, statistics, sys
+for result in json.load(open(sys.argv[1]))["results"]:
+    q = statistics.quantiles(result["times"], n=4)
+    if (q[2] - q[0]) / statistics.median(result["times"]) > 0.05:
+        sys.exit(1)
+PY
+  done
   python3 - "$data/result.json" "$title" "${peaks[@]}" <<'PY'
 import json, statistics, sys
 results = json.load(open(sys.argv[1]))["results"]
 peaks = sys.argv[3:]
 base = statistics.median(results[0]["times"])
 print(f"\n{sys.argv[2]}\n")
-print("| command | median wall time | ratio to the first row | peak memory |")
-print("|---|---:|---:|---:|")
+print("| command | median wall time | CPU time | ratio to the first row | spread | peak memory |")
+print("|---|---:|---:|---:|---:|---:|")
+noisy = []
 for result, peak in zip(results, peaks):
     median = statistics.median(result["times"])
+    q = statistics.quantiles(result["times"], n=4)
+    spread = (q[2] - q[0]) / median
+    cpu = result["user"] + result["system"]
     name = result['command'].replace('|', '\\|')
-    print(f"| {name} | {median * 1000:.1f} ms | {median / base:.2f} | {int(peak) / 1024:.1f} MiB |")
+    if spread > 0.05:
+        noisy.append(name)
+    print(f"| {name} | {median * 1000:.1f} ms | {cpu * 1000:.1f} ms | {median / base:.2f} |"
+          f" {spread * 100:.0f}% | {int(peak) / 1024:.1f} MiB |")
+if noisy:
+    print(f"\nStill spread by more than 5% after three runs: {', '.join(noisy)}.")
 PY
 }
 

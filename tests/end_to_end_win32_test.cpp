@@ -10,6 +10,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -210,6 +211,43 @@ TEST_F(WindowsEndToEnd, AHugeSparseFileCountsAsOnePass) {
   const std::string huge = sparse.WriteSparseFile(
       "huge.txt", std::uint64_t{1} << 40, {{0, "\t"}, {(std::uint64_t{64} << 20) + 1, "\x1a"}});
   EXPECT_EQ(Run("Quintrel " + WindowsPath(huge)).out, ReportLine(1, WindowsPath(huge), "\r\n"));
+}
+
+// Whether any process has the file open, as /proc tells: under Wine, the server holds a
+// descriptor of every file that a Windows program has open.
+bool AnyProcessHasOpen(const std::string& path) {
+  std::error_code error;
+  for (const auto& process : std::filesystem::directory_iterator("/proc", error)) {
+    for (const auto& fd : std::filesystem::directory_iterator(process.path() / "fd", error)) {
+      if (std::filesystem::read_symlink(fd.path(), error) == path) return true;
+    }
+  }
+  return false;
+}
+
+// Windows lets no other program write the file while it is counted, so that the workers' chunks
+// are all of one version of it: a writer that keeps trying from the moment the program has the
+// file open until the program ends is refused. A sparse file of 8 GiB keeps it reading a while.
+TEST_F(WindowsEndToEnd, NoWriterGetsInWhileTheFileIsCounted) {
+  const TempDir sparse(SparseFileFolder());
+  const std::string path = sparse.WriteSparseFile("long.txt", std::uint64_t{8} << 30, {{0, "\t"}});
+  const std::string sign = scratch_.Join("open");
+  std::thread watcher([&] {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!AnyProcessHasOpen(path) && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    scratch_.WriteFile("open", "");
+  });
+  const RunResult result = Run("Quintrel " + WindowsPath(path), "",
+                               {"--try-writing", WindowsPath(sign), WindowsPath(path)});
+  watcher.join();
+  EXPECT_EQ(result.out, ReportLine(1, WindowsPath(path), "\r\n"));
+  EXPECT_EQ(result.exit_code, 1);
+  unsigned refused = 0;
+  ASSERT_EQ(std::sscanf(result.err.c_str(), "launch: a writer was refused %u times", &refused), 1)
+      << result.err;
+  EXPECT_GT(refused, 0u);
 }
 
 // A write that takes nothing and reports success must end the run, not spin (launch.exe ends a

@@ -2,10 +2,14 @@
 // GetCommandLineA sees exactly what a test wrote; the standard handles are inherited and the
 // program's exit code is returned. With --hold FILE, FILE is first opened for writing, as by
 // another process that holds it. With --full-nowait-output, the program's standard output is a
-// non-blocking pipe that is already full and that nobody reads. A program still running after
-// 20 seconds is ended with exit code 124.
+// non-blocking pipe that is already full and that nobody reads. With --try-writing SIGN FILE,
+// once the file SIGN exists (the test makes it when the program has FILE open), another writer
+// tries to open FILE, again and again, for as long as the program runs, and says on standard
+// error how often it was refused. A program still running after 20 seconds is ended with exit
+// code 124.
 //
-//   launch [--hold FILE] [--full-nowait-output] PROGRAM COMMAND-LINE-FILE
+//   launch [--full-nowait-output] [--hold FILE] [--try-writing SIGN FILE] PROGRAM
+//          COMMAND-LINE-FILE
 #include <windows.h>
 
 #include <cstdio>
@@ -22,6 +26,33 @@ bool ReadWholeFile(const char* name, std::string* bytes) {
   while ((count = std::fread(block, 1, sizeof block, file)) > 0) bytes->append(block, count);
   std::fclose(file);
   return true;
+}
+
+HANDLE OpenForWriting(const char* name) {
+  return CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Waits for the process as a writer that keeps trying to open the file would, from the moment
+// the sign appears: every refusal for want of sharing is counted; an open that succeeds is
+// closed again without writing. A writer that tried before the program's open could make that
+// open fail instead.
+DWORD WaitTryingToWrite(HANDLE process, DWORD milliseconds, const char* sign, const char* name) {
+  unsigned refused = 0;
+  DWORD waited;
+  const DWORD started = GetTickCount();
+  while ((waited = WaitForSingleObject(process, 0)) == WAIT_TIMEOUT &&
+         GetTickCount() - started < milliseconds) {
+    if (GetFileAttributesA(sign) == INVALID_FILE_ATTRIBUTES) continue;
+    const HANDLE writer = OpenForWriting(name);
+    if (writer != INVALID_HANDLE_VALUE) {
+      CloseHandle(writer);
+    } else if (GetLastError() == ERROR_SHARING_VIOLATION) {
+      ++refused;
+    }
+  }
+  std::fprintf(stderr, "launch: a writer was refused %u times\n", refused);
+  return waited;
 }
 
 }  // namespace
@@ -53,17 +84,24 @@ int main(int argc, char** argv) {
     ++next;
   }
   if (argc > next + 2 && std::strcmp(argv[next], "--hold") == 0) {
-    held = CreateFileA(argv[next + 1], GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    held = OpenForWriting(argv[next + 1]);
     if (held == INVALID_HANDLE_VALUE) {
       std::fprintf(stderr, "launch: cannot hold %s: %lu\n", argv[next + 1], GetLastError());
       return 120;
     }
     next += 2;
   }
+  const char* sign = nullptr;
+  const char* written = nullptr;
+  if (argc > next + 3 && std::strcmp(argv[next], "--try-writing") == 0) {
+    sign = argv[next + 1];
+    written = argv[next + 2];
+    next += 3;
+  }
   if (argc - next != 2) {
     std::fprintf(stderr,
-                 "usage: launch [--full-nowait-output] [--hold FILE] PROGRAM COMMAND-LINE-FILE\n");
+                 "usage: launch [--full-nowait-output] [--hold FILE] [--try-writing SIGN FILE] "
+                 "PROGRAM COMMAND-LINE-FILE\n");
     return 121;
   }
   std::string command_line;
@@ -85,7 +123,11 @@ int main(int argc, char** argv) {
     return 123;
   }
   DWORD exit_code = 125;
-  if (WaitForSingleObject(process.hProcess, 20000) == WAIT_TIMEOUT) {
+  constexpr DWORD kMostMilliseconds = 20000;
+  const DWORD waited = written != nullptr
+                           ? WaitTryingToWrite(process.hProcess, kMostMilliseconds, sign, written)
+                           : WaitForSingleObject(process.hProcess, kMostMilliseconds);
+  if (waited == WAIT_TIMEOUT) {
     TerminateProcess(process.hProcess, 124);
     WaitForSingleObject(process.hProcess, INFINITE);
   }
