@@ -5,7 +5,7 @@
 # three times; one that still does says so under it.
 #   - a 512 MiB text file already in the page cache, read by one worker and by one per processor
 #     (one worker: the program run on one processor with taskset), beside references measured in
-#     the same run (bench/floors.cpp): a mapped scan (the counting pass over the file mapped into
+#     the same run (bench/references.cpp): a mapped scan (the counting pass over the file mapped into
 #     memory, one and two threads, with none of the program's promises) and a copy alone (the
 #     reads into a block, no count);
 #   - a 100-byte file;
@@ -38,7 +38,7 @@ export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQUINTREL_BENCHMARKS=ON >/dev/null
 cmake --build build/bench >/dev/null
 quintrel=$root/build/bench/quintrel
-floors=$root/build/bench/bench/quintrel_floors
+references=$root/build/bench/bench/quintrel_references
 
 if [ "$with_windows" = yes ]; then
   # shellcheck source=scripts/wine.sh
@@ -116,9 +116,9 @@ windows() { printf 'Z:%s' "${1//\//\\}"; }
 big_commands=(
   "quintrel, one worker per processor ($(nproc))@@$quintrel $big"
   "quintrel, one worker@@taskset -c 0 $quintrel $big"
-  "a mapped scan, two threads@@$floors mapped-scan $big 2"
-  "a mapped scan, one thread@@$floors mapped-scan $big 1"
-  "a copy alone, one thread@@$floors copy-only $big"
+  "a mapped scan, two threads@@$references mapped-scan $big 2"
+  "a mapped scan, one thread@@$references mapped-scan $big 1"
+  "a copy alone, one thread@@$references copy-only $big"
   "cat@@cat $big"
   "wc -l@@wc -l $big"
   "tr | wc -c@@tr -cd '\\t' < $big | wc -c"

@@ -4,6 +4,7 @@ set(QUINTREL_PORTABLE_UNIT_TESTS
   src/cmdline/parameter_list_test.cpp
   src/cmdline/switch_lookup_test.cpp
   src/platform/exceptions_test.cpp
+  src/platform/os/file_stamp_test.cpp
   src/platform/failure_report_test.cpp
   src/platform/string_list_test.cpp
   src/platform/unit_table_test.cpp

@@ -1,8 +1,9 @@
-// What reading a file could cost at the least, for the benchmark script to set beside the
-// program: the counting pass over the file mapped into memory (no copy), split among threads,
-// and the copy into a block alone (no count). Neither keeps the program's promises (one pass's
-// result under any fault, no signal), so they are floors, not rivals.
-// Usage: quintrel_floors mapped-scan FILE THREADS | copy-only FILE
+// References for the benchmark script to set beside the program: a mapped scan (the counting
+// pass over the file mapped into memory, no copy, split among threads) and a copy alone (the
+// reads into a block, no count). Neither keeps the program's promises (one pass's result under
+// any fault, no signal), so they are references, not rivals; neither is a bound the program
+// cannot pass.
+// Usage: quintrel_references mapped-scan FILE THREADS | copy-only FILE
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
