@@ -351,7 +351,10 @@ stage_arm64() {
   configure -B build/test-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux.cmake \
     -DCMAKE_BUILD_TYPE=Release -DQUINTREL_TESTS=ON
   cmake --build build/test-arm64
-  ctest --test-dir build/test-arm64 --output-on-failure
+  # qemu-user takes descriptors of its own in the program's process, so it cannot start the
+  # program under a limit of three: that test runs in the linux and sanitize stages.
+  echo "Left out under qemu-user: EndToEnd.TheDescriptorLimitIsTold (qemu needs descriptors of its own)"
+  ctest --test-dir build/test-arm64 --output-on-failure -E '^EndToEnd\.TheDescriptorLimitIsTold$'
   echo "== The arm64 .deb, cross-built by dpkg-buildpackage -a arm64"
   scripts/build-deb.sh build/deb-arm64 -a arm64 >/dev/null
   local deb
@@ -368,8 +371,12 @@ stage_sanitize() {
   configure -B build/test-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINTREL_TESTS=ON \
     -DQUINTREL_SANITIZE=ON
   cmake --build build/test-sanitize
+  # The sanitizers' runtime needs descriptors of its own before the program starts: under a limit
+  # of three it spins. That test runs in the linux stage.
+  echo "Left out under the sanitizers: EndToEnd.TheDescriptorLimitIsTold (their runtime needs descriptors of its own)"
   ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    ctest --test-dir build/test-sanitize --output-on-failure
+    ctest --test-dir build/test-sanitize --output-on-failure \
+    -E '^EndToEnd\.TheDescriptorLimitIsTold$'
 }
 
 # ThreadSanitizer ends a program that it found a race in with exit code 66, after its report on
