@@ -43,6 +43,8 @@ class WindowsEndToEnd : public ::testing::Test {
     setenv("WINELOADER", WINE_LOADER, 1);
     setenv("WINEDEBUG", "-all", 1);
     setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
+    // Wine reads the arguments it is given, and names on the disk, in the locale's code set.
+    setenv("LC_ALL", "C.UTF-8", 1);
   }
 
   WindowsEndToEnd() {
@@ -62,9 +64,11 @@ class WindowsEndToEnd : public ::testing::Test {
     return MissingFileMessage(full_path, "\r\n");
   }
 
-  // Runs quintrel.exe with exactly this raw command line; launcher_options go to the launcher.
+  // Runs quintrel.exe, or another program, with exactly this raw command line; launcher_options
+  // go to the launcher.
   RunResult Run(const std::string& command_line, const std::string& held_file = "",
-                const std::vector<std::string>& launcher_options = {}) {
+                const std::vector<std::string>& launcher_options = {},
+                const std::string& program = WindowsPath(QUINTREL_EXE)) {
     const std::string line_file = scratch_.WriteFile("command-line", command_line);
     RunOptions options;
     options.program = WINE_LOADER;
@@ -72,7 +76,7 @@ class WindowsEndToEnd : public ::testing::Test {
     options.args = {WindowsPath(LAUNCH_EXE)};
     options.args.insert(options.args.end(), launcher_options.begin(), launcher_options.end());
     if (!held_file.empty()) options.args.insert(options.args.end(), {"--hold", Full(held_file)});
-    options.args.insert(options.args.end(), {WindowsPath(QUINTREL_EXE), WindowsPath(line_file)});
+    options.args.insert(options.args.end(), {program, WindowsPath(line_file)});
     options.directory = dir_.path();
     return RunProgram(options);
   }
@@ -128,6 +132,60 @@ TEST_F(WindowsEndToEnd, RawCommandLinesGiveItemsAndSwitchesByTheirOwnRules) {
   }
 }
 
+// Names in any script, as the command line gives them in UTF-8: the program, in the UTF-8 code
+// page, finds and counts the file and shows the name in the same bytes.
+TEST_F(WindowsEndToEnd, NamesInEveryScriptAreFoundAndShownInUtf8) {
+  const std::string cyrillic = "\xD0\x96\xD1\x91\xD0\xBB\xD1\x82\xD1\x8B\xD0\xB9.txt";
+  const std::string japanese = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.txt";
+  const std::string emoji = "\xF0\x9F\x98\x80 smile.txt";  // beyond the Basic Multilingual Plane
+  const std::string combining = "e\xCC\x81te.txt";         // e and a combining acute accent
+  const std::string blank_and_comma = "\xD0\x96 1,2.txt";
+  // Folders whose names are 60 letters each: two hold a path within MAX_PATH characters, five
+  // one beyond it, which Wine's A functions do not reach (Windows does, where long paths are
+  // allowed): its name is shown whole.
+  std::string letters;
+  for (int i = 0; i < 60; ++i) letters += "\xD0\x96";
+  const std::string deep = letters + "/" + letters + "/" + japanese;
+  const std::string deeper =
+      letters + "/" + letters + "/" + letters + "/" + letters + "/" + letters + "/" + japanese;
+  std::filesystem::create_directories(dir_.Join(deeper).substr(0, dir_.Join(deeper).rfind('/')));
+  dir_.WriteFile(cyrillic, "\t");
+  dir_.WriteFile(japanese, "\t\t");
+  dir_.WriteFile(emoji, "\t\t\t");
+  dir_.WriteFile(combining, "\t\t\t\t");
+  dir_.WriteFile(blank_and_comma, "\t\t\t\t\t");
+  dir_.WriteFile("clean-" + japanese, "no tabs\r\n");
+  dir_.WriteFile(deep, "\t\t\t\t\t\t");
+  dir_.WriteFile(deeper, "\t");
+  const auto backslashed = [](std::string path) {
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+  };
+  struct Case {
+    std::string command_line;
+    std::string out;
+    int exit_code;
+  };
+  const Case cases[] = {
+      {"Quintrel " + cyrillic, Report(1, cyrillic), 1},
+      {"Quintrel " + japanese, Report(2, japanese), 1},
+      {"Quintrel \"" + emoji + "\"", Report(3, emoji), 1},
+      {"Quintrel " + combining, Report(4, combining), 1},
+      {"Quintrel \"" + blank_and_comma + "\"", Report(5, blank_and_comma), 1},
+      {"Quintrel " + backslashed(deep), Report(6, backslashed(deep)), 1},
+      {"Quintrel " + backslashed(deeper), Missing(Full(backslashed(deeper))), 2},
+      {"Quintrel missing-" + japanese, Missing(Full("missing-" + japanese)), 2},
+      {"Quintrel clean-" + japanese + " /Q", "", 0},
+      {"Quintrel " + japanese + " /?", kHelp, 2},
+  };
+  for (const Case& c : cases) {
+    const RunResult result = Run(c.command_line);
+    EXPECT_EQ(result.out, c.out) << c.command_line;
+    EXPECT_EQ(result.err, "") << c.command_line;
+    EXPECT_EQ(result.exit_code, c.exit_code) << c.command_line;
+  }
+}
+
 TEST_F(WindowsEndToEnd, FailuresGiveTheReportOnStandardError) {
   struct Case {
     std::string command_line;
@@ -149,6 +207,17 @@ TEST_F(WindowsEndToEnd, FailuresGiveTheReportOnStandardError) {
     ExpectFailureReport(result.err, c.class_name, c.message);
     EXPECT_EQ(result.exit_code, 2);
   }
+}
+
+// The failure report reaches standard error in the console's code page, which the UTF-8 code
+// page makes UTF-8 too: a module name in any script arrives whole.
+TEST_F(WindowsEndToEnd, AFailureReportCarriesANameInUtf8Whole) {
+  const std::string module = "quintrel-\xD0\x96\xE6\x97\xA5\xE6\x9C\xAC.exe";
+  std::filesystem::copy_file(QUINTREL_EXE, dir_.Join(module));
+  const RunResult result = Run("Quintrel notes.txt", "notes.txt", {}, Full(module));
+  EXPECT_EQ(result.out, "");
+  ::ExpectFailureReport(result.err, "EInOutError", "I/O error 32.", module, "\r\n");
+  EXPECT_EQ(result.exit_code, 2);
 }
 
 TEST_F(WindowsEndToEnd, TheProgramCarriesItsVersionAndManifest) {
@@ -179,11 +248,10 @@ TEST_F(WindowsEndToEnd, TheProgramCarriesItsVersionAndManifest) {
            "<supportedOS Id=\"{1f676c76-80e1-4239-95bb-83d0f6d0da78}\"/>",
            "<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>",
            ">true</longPathAware>",
+           ">UTF-8</activeCodePage>",
        }) {
     EXPECT_NE(manifest.find(setting), std::string::npos) << setting;
   }
-  EXPECT_EQ(manifest.find("activeCodePage"), std::string::npos)
-      << "texts stay in the ANSI code page";
 }
 
 // The workers share only a file whose times lie some seconds back; one just written is read in
@@ -349,15 +417,36 @@ TEST_F(DocumentedBatchFiles, QuintrelEachChecksEveryName) {
   }
 }
 
-// The text in the .zip shows check.bat too, in CR LF lines indented by two blanks.
-TEST_F(DocumentedBatchFiles, TheWindowsReadmeShowsCheckAsTheReadmeDoes) {
+// A name in any script reaches a batch file's %1, and quintrel.exe through it, as cmd passes it
+// on; the report that a batch file sends to a file holds it in UTF-8. (cmd's own echo writes in
+// the console's code page.)
+TEST_F(DocumentedBatchFiles, ANameInAnyScriptPassesThroughABatchFile) {
+  SaveExample("check.bat");
+  SaveExample("report.bat");
+  const std::string name = "\xD0\x96\xE6\x97\xA5\xE6\x9C\xAC.txt";
+  dir_.WriteFile(name, "\t\t\t");
+  const std::string cmd = "C:\\windows\\system32\\cmd.exe";
+  const RunResult checked = Run("cmd /c check.bat \"" + name + "\"", "", {}, cmd);
+  EXPECT_EQ(checked.out.substr(0, Report(3, name).size()), Report(3, name));
+  EXPECT_NE(checked.out.find(" holds tabs\r\n"), std::string::npos) << checked.out;
+  const RunResult reported = Run("cmd /c report.bat \"" + name + "\"", "", {}, cmd);
+  EXPECT_EQ(reported.out, "");
+  EXPECT_EQ(reported.exit_code, 1);
+  std::ifstream in(dir_.Join("report.txt"), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), Report(3, name));
+}
+
+// The text in the .zip shows the batch files too, in CR LF lines indented by two blanks.
+TEST_F(DocumentedBatchFiles, TheWindowsReadmeShowsTheBatchFilesAsTheReadmeDoes) {
   const std::string exe = QUINTREL_EXE;
   std::ifstream in(exe.substr(0, exe.rfind('/')) + "/README-Windows.txt", std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::string indented;
-  std::istringstream example(DocumentedExample(README_PATH, "check.bat"));
-  for (std::string line; std::getline(example, line);) indented += "  " + line + "\r\n";
-  EXPECT_NE(text.find(indented), std::string::npos) << text;
+  for (const char* name : {"check.bat", "report.bat"}) {
+    std::string indented;
+    std::istringstream example(DocumentedExample(README_PATH, name));
+    for (std::string line; std::getline(example, line);) indented += "  " + line + "\r\n";
+    EXPECT_NE(text.find(indented), std::string::npos) << name << "\n" << text;
+  }
 }
 
 TEST_F(DocumentedBatchFiles, CleanListsTheFilesWithoutTabs) {

@@ -1,25 +1,25 @@
-// Starts a program with a command line read byte for byte from a file, so that the program's
-// GetCommandLineA sees exactly what a test wrote; the standard handles are inherited and the
-// program's exit code is returned. With --hold FILE, FILE is first opened for writing, as by
-// another process that holds it. With --full-nowait-output, the program's standard output is a
-// non-blocking pipe that is already full and that nobody reads. With --try-writing SIGN FILE,
-// once the file SIGN exists (the test makes it when the program has FILE open), another writer
-// tries to open FILE, again and again, for as long as the program runs, and says on standard
-// error how often it was refused. A program still running after 20 seconds is ended with exit
-// code 124.
+// Starts a program with a command line read from a file in UTF-8, so that a program in the UTF-8
+// code page sees in GetCommandLineA exactly the bytes that a test wrote; the standard handles are
+// inherited and the program's exit code is returned. Its own arguments are taken in UTF-16, so
+// that a program or a file named in any script is found. With --hold FILE, FILE is first opened
+// for writing, as by another process that holds it. With --full-nowait-output, the program's
+// standard output is a non-blocking pipe that is already full and that nobody reads. With
+// --try-writing SIGN FILE, once the file SIGN exists (the test makes it when the program has
+// FILE open), another writer tries to open FILE, again and again, for as long as the program
+// runs, and says on standard error how often it was refused. A program still running after 20
+// seconds is ended with exit code 124.
 //
 //   launch [--full-nowait-output] [--hold FILE] [--try-writing SIGN FILE] PROGRAM
 //          COMMAND-LINE-FILE
 #include <windows.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 namespace {
 
-bool ReadWholeFile(const char* name, std::string* bytes) {
-  std::FILE* file = std::fopen(name, "rb");
+bool ReadWholeFile(const wchar_t* name, std::string* bytes) {
+  std::FILE* file = _wfopen(name, L"rb");
   if (file == nullptr) return false;
   char block[4096];
   std::size_t count;
@@ -28,8 +28,8 @@ bool ReadWholeFile(const char* name, std::string* bytes) {
   return true;
 }
 
-HANDLE OpenForWriting(const char* name) {
-  return CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+HANDLE OpenForWriting(const wchar_t* name) {
+  return CreateFileW(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
@@ -37,13 +37,14 @@ HANDLE OpenForWriting(const char* name) {
 // the sign appears: every refusal for want of sharing is counted; an open that succeeds is
 // closed again without writing. A writer that tried before the program's open could make that
 // open fail instead.
-DWORD WaitTryingToWrite(HANDLE process, DWORD milliseconds, const char* sign, const char* name) {
+DWORD WaitTryingToWrite(HANDLE process, DWORD milliseconds, const wchar_t* sign,
+                        const wchar_t* name) {
   unsigned refused = 0;
   DWORD waited;
   const DWORD started = GetTickCount();
   while ((waited = WaitForSingleObject(process, 0)) == WAIT_TIMEOUT &&
          GetTickCount() - started < milliseconds) {
-    if (GetFileAttributesA(sign) == INVALID_FILE_ATTRIBUTES) continue;
+    if (GetFileAttributesW(sign) == INVALID_FILE_ATTRIBUTES) continue;
     const HANDLE writer = OpenForWriting(name);
     if (writer != INVALID_HANDLE_VALUE) {
       CloseHandle(writer);
@@ -55,7 +56,13 @@ DWORD WaitTryingToWrite(HANDLE process, DWORD milliseconds, const char* sign, co
   return waited;
 }
 
-}  // namespace
+std::wstring FromUtf8(const std::string& text) {
+  const int length =
+      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &wide[0], length);
+  return wide;
+}
 
 // A pipe whose writes return at once, taking nothing once its buffer is full.
 bool MakeFullNowaitPipe(HANDLE* write_end) {
@@ -72,28 +79,30 @@ bool MakeFullNowaitPipe(HANDLE* write_end) {
   return written == 0;  // the read end stays open, and unread
 }
 
-int main(int argc, char** argv) {
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
   int next = 1;
   HANDLE held = INVALID_HANDLE_VALUE;
   HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-  if (argc > next + 1 && std::strcmp(argv[next], "--full-nowait-output") == 0) {
+  if (argc > next + 1 && std::wstring(argv[next]) == L"--full-nowait-output") {
     if (!MakeFullNowaitPipe(&output)) {
       std::fprintf(stderr, "launch: cannot make a full non-blocking pipe: %lu\n", GetLastError());
       return 119;
     }
     ++next;
   }
-  if (argc > next + 2 && std::strcmp(argv[next], "--hold") == 0) {
+  if (argc > next + 2 && std::wstring(argv[next]) == L"--hold") {
     held = OpenForWriting(argv[next + 1]);
     if (held == INVALID_HANDLE_VALUE) {
-      std::fprintf(stderr, "launch: cannot hold %s: %lu\n", argv[next + 1], GetLastError());
+      std::fprintf(stderr, "launch: cannot hold %ls: %lu\n", argv[next + 1], GetLastError());
       return 120;
     }
     next += 2;
   }
-  const char* sign = nullptr;
-  const char* written = nullptr;
-  if (argc > next + 3 && std::strcmp(argv[next], "--try-writing") == 0) {
+  const wchar_t* sign = nullptr;
+  const wchar_t* written = nullptr;
+  if (argc > next + 3 && std::wstring(argv[next]) == L"--try-writing") {
     sign = argv[next + 1];
     written = argv[next + 2];
     next += 3;
@@ -106,20 +115,21 @@ int main(int argc, char** argv) {
   }
   std::string command_line;
   if (!ReadWholeFile(argv[next + 1], &command_line)) {
-    std::fprintf(stderr, "launch: cannot read %s\n", argv[next + 1]);
+    std::fprintf(stderr, "launch: cannot read %ls\n", argv[next + 1]);
     return 122;
   }
 
-  STARTUPINFOA startup = {};
+  STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
   startup.hStdOutput = output;
   startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessA(argv[next], &command_line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+  std::wstring wide_line = FromUtf8(command_line) + L'\0';
+  if (!CreateProcessW(argv[next], &wide_line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                       &startup, &process)) {
-    std::fprintf(stderr, "launch: cannot start %s: %lu\n", argv[next], GetLastError());
+    std::fprintf(stderr, "launch: cannot start %ls: %lu\n", argv[next], GetLastError());
     return 123;
   }
   DWORD exit_code = 125;
