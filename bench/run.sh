@@ -35,8 +35,8 @@ if [ "$with_windows" = yes ]; then
     wine32:i386 wine64
 fi
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
-cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQUINTREL_BENCHMARKS=ON >/dev/null
-cmake --build build/bench >/dev/null
+cmake --preset bench >/dev/null
+cmake --build --preset bench >/dev/null
 quintrel=$root/build/bench/quintrel
 references=$root/build/bench/bench/quintrel_references
 
@@ -44,9 +44,8 @@ if [ "$with_windows" = yes ]; then
   # shellcheck source=scripts/wine.sh
   source scripts/wine.sh
   choose_wine
-  cmake -S . -B "build/win-tests-$wine_arch" \
-    -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-$wine_arch.cmake" -DQUINTREL_TESTS=ON >/dev/null
-  cmake --build "build/win-tests-$wine_arch" --target quintrel launch >/dev/null
+  cmake --preset "win-tests-$wine_arch" >/dev/null
+  cmake --build --preset "win-tests-$wine_arch" --target quintrel launch >/dev/null
   exe=$root/build/win-tests-$wine_arch/quintrel.exe
   launch=$root/build/win-tests-$wine_arch/tests/windows/launch.exe
   start_wine "$root/build/wineprefix-bench"

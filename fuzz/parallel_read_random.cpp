@@ -1,7 +1,8 @@
-// Parallel reads of random texts against one pass from the start, for as many seconds as asked
-// (3 by default): 2 to 8 workers, 1 to 5 chunks ahead, chunks from 128 bytes to several blocks,
-// Ctrl-Z bytes and a failing read at random offsets. Built with ThreadSanitizer, it is the race
-// check of the parallel read; the seed it prints repeats a run.
+// Parallel reads of random texts against one pass from the start, for as many seconds as the
+// first argument or QUINTREL_RANDOM_SECONDS asks (3 by default): 2 to 8 workers, 1 to 5 chunks
+// ahead, chunks from 128 bytes to several blocks, Ctrl-Z bytes and a failing read at random
+// offsets. Built with ThreadSanitizer, it is the race check of the parallel read; the seed it
+// prints repeats a run.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,9 +13,10 @@
 #include "platform/text_reader.h"
 
 int main(int argc, char** argv) {
-  const double seconds = argc > 1 ? std::atof(argv[1]) : 3;
+  const char* asked = argc > 1 ? argv[1] : std::getenv("QUINTREL_RANDOM_SECONDS");
+  const double seconds = asked != nullptr ? std::strtod(asked, nullptr) : 3;
   const unsigned seed =
-      argc > 2 ? static_cast<unsigned>(std::atol(argv[2])) : std::random_device()();
+      argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : std::random_device()();
   std::printf("parallel_read_random: seed %u, %g s\n", seed, seconds);
   std::mt19937_64 random(seed);
   const auto pick = [&](std::uint64_t lowest, std::uint64_t highest) {

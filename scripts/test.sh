@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the named stages, all of the default ones when none is named:
 #   linux     source format and includes, the plain builds without test tools, the Linux
-#             program's hardening, the Linux unit and end-to-end tests, the manual pages
-#             (`unit` is another name for it)
+#             program's hardening, clang-tidy, the Linux unit and end-to-end tests, the manual
+#             pages (`unit` is another name for it)
 #   windows   quintrel.exe for i686 and x86-64, each in its .zip, and its tests under Wine
 #   package   the .deb as dpkg-buildpackage makes it and the .zip, each built twice and
 #             compared; the .deb checked without installing it, and by lintian --pedantic
@@ -10,8 +10,7 @@
 #             qemu-user, and its .deb
 #   sanitize  the Linux tests again under AddressSanitizer and UndefinedBehaviorSanitizer
 #   tsan      the parallel read under ThreadSanitizer: its unit tests, the fault-injection
-#             program's end-to-end tests, and random texts against one pass for
-#             QUINTREL_TSAN_SECONDS (30) seconds
+#             program's end-to-end tests, and random texts against one pass for 30 seconds
 #   fuzz      each libFuzzer target for QUINTREL_FUZZ_SECONDS (30) seconds
 #   valgrind  (not a default stage) the end-to-end tests with the program under memcheck
 # As root on Debian it first installs the packages that a stage needs and that are missing
@@ -100,7 +99,14 @@ clang_runtime_package() {
 # shellcheck source=scripts/wine.sh
 source scripts/wine.sh
 fail() { echo "FAILED: $*" >&2; exit 1; }
-configure() { cmake -S . -DQUINTREL_WERROR=ON "$@" >/dev/null; }
+# Configures and builds one of the builds in CMakePresets.json, warnings as errors; further
+# arguments go to the configure step.
+build_preset() {
+  local name=$1
+  shift
+  cmake --preset "$name" -DQUINTREL_WERROR=ON "$@" >/dev/null
+  cmake --build --preset "$name"
+}
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 
 # The version as CMake's project() gives it to the program.
@@ -112,13 +118,10 @@ project_version() {
 # A command that the README's "Building from source" gives, run as it stands there.
 run_readme_build() {
   local command
-  command=$(grep -m1 -E "^cmake -S \. -B $1 " README.md) || fail "README gives no build of $1"
+  command=$(grep -m1 -x "cmake --preset $1 && cmake --build --preset $1" README.md) ||
+    fail "README gives no build of $1"
   echo "\$ $command"
   (eval "$command") >/dev/null || fail "the README's build of $1"
-}
-
-configure_linux_tests() {
-  configure -B build/test-posix -DCMAKE_BUILD_TYPE=Release -DQUINTREL_TESTS=ON "$@"
 }
 
 # The Linux program's hardening, read off the built files: a static position-independent
@@ -142,7 +145,7 @@ check_linux_hardening() {
 }
 
 stage_linux() {
-  need linux g++ make cmake git libgtest-dev mandoc clang-format pre-commit
+  need linux g++ make cmake git libgtest-dev mandoc clang-format clang-tidy pre-commit
   echo "== Source format (clang-format, .clang-format)"
   find src tests fuzz bench -name '*.cpp' -o -name '*.h' | sort |
     xargs clang-format --dry-run -Werror
@@ -151,8 +154,17 @@ stage_linux() {
   local climbing
   climbing=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"\.\./' src tests fuzz bench || true)
   [ -z "$climbing" ] || fail "an include climbs out of its folder: $climbing"
+  echo "== Includes found beside their file: a quoted include searches the including file's folder"
+  echo "   first, so under src/ each names its layer from the top (\"platform/os/...\", \"scan/...\")"
+  echo "   and a header there is reached only through its layer's root"
+  local file number include name beside=""
+  while IFS=: read -r file number include; do
+    name=$(sed -E 's/^[^"]*"([^"]+)".*/\1/' <<<"$include")
+    [ ! -e "$(dirname "$file")/$name" ] || beside+="$file:$number:$include"$'\n'
+  done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' src)
+  [ -z "$beside" ] || fail "an include is found beside its file, past the layers' roots: $beside"
   echo "== The README's Linux build, which asks for no test tool, and its first command"
-  run_readme_build build/posix
+  run_readme_build posix
   local first report
   first=$(grep -m1 '^scripts/build.sh && ' README.md | sed 's/ *#.*//')
   report=$(eval "$first" | tail -n 1) || [ $? = 1 ] || fail "the README's first command: $first"
@@ -160,9 +172,12 @@ stage_linux() {
     fail "the README's first command said [$report]"
   check_linux_hardening build/posix/quintrel build/posix/src 'x86 feature: IBT, SHSTK'
   echo "== Linux unit and end-to-end tests"
-  configure_linux_tests
-  cmake --build build/test-posix
-  ctest --test-dir build/test-posix --output-on-failure -LE windows
+  build_preset test-posix
+  echo "== clang-tidy (.clang-tidy) on every source file of the Linux build"
+  sed -n 's/^ *"file": "\(.*\)",*$/\1/p' build/test-posix/compile_commands.json | sort -u |
+    xargs -P "$(nproc)" -n 4 clang-tidy -p build/test-posix --quiet
+  echo "clang-tidy: no finding"
+  ctest --preset test-posix
 }
 
 # What the .zip holds: the program with both resources, and texts a Windows user can read.
@@ -212,11 +227,10 @@ stage_windows() {
   need windows g++ make cmake libgtest-dev unzip mandoc g++-mingw-w64-i686-posix \
     g++-mingw-w64-x86-64-posix wine wine32:i386 wine64
   echo "== The README's Windows build, which asks for no test tool"
-  run_readme_build build/win-i686
+  run_readme_build win-i686
   echo "== The Windows builds, quintrel.exe for i686 and x86-64, each packed in a .zip"
   for arch in i686 x86_64; do
-    configure -B "build/win-$arch" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-$arch.cmake
-    cmake --build "build/win-$arch"
+    build_preset "win-$arch"
     check_windows_hardening "build/win-$arch/quintrel.exe" "$arch"
     (cd "build/win-$arch" && cpack >/dev/null)
   done
@@ -225,9 +239,7 @@ stage_windows() {
 
   choose_wine
   echo "== The Windows tests' helpers and unit tests, for $wine_arch"
-  configure -B "build/win-tests-$wine_arch" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-$wine_arch.cmake \
-    -DQUINTREL_TESTS=ON
-  cmake --build "build/win-tests-$wine_arch"
+  build_preset "win-tests-$wine_arch"
 
   # The Windows tests run the program as the .zip delivers it.
   local version unpacked
@@ -241,11 +253,10 @@ stage_windows() {
   start_wine "$root/build/wineprefix"
 
   echo "== The Windows program's tests under Wine"
-  configure_linux_tests -DQUINTREL_WINDOWS_TEST_DIR="$root/build/win-tests-$wine_arch" \
-    -DQUINTREL_WINDOWS_EXE="$unpacked/quintrel.exe" -DQUINTREL_WINE_LOADER="$wine_loader" \
+  # The Linux test driver's build, with the Windows program's paths and the Wine prefix above.
+  build_preset "test-windows-$wine_arch" -DQUINTREL_WINE_LOADER="$wine_loader" \
     -DQUINTREL_WINE_PREFIX="$WINEPREFIX"
-  cmake --build build/test-posix
-  ctest --test-dir build/test-posix --output-on-failure -L windows
+  ctest --preset "test-windows-$wine_arch"
   /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
   trap - EXIT
 }
@@ -265,7 +276,7 @@ expect_same_bytes() {
 
 stage_package() {
   need package g++ make cmake git man-db lintian debhelper mandoc g++-mingw-w64-i686-posix
-  run_readme_build build/posix
+  run_readme_build posix
   echo "== The Debian package as a packager builds it (dpkg-buildpackage), twice"
   scripts/build-deb.sh build/deb >/dev/null
   scripts/build-deb.sh build/deb-again >/dev/null
@@ -313,7 +324,7 @@ stage_package() {
   echo "== The Windows .zip, packed twice"
   local zip=quintrel-$version-win-i686.zip folder
   for folder in build/zip build/zip-again; do
-    configure -B "$folder" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
+    cmake --preset win-i686 -B "$folder" -DQUINTREL_WERROR=ON >/dev/null
     cmake --build "$folder" >/dev/null
     (cd "$folder" && cpack >/dev/null)
   done
@@ -340,21 +351,19 @@ stage_arm64() {
     qemu-user-static lintian debhelper
   register_arm64_binfmt
   echo "== The README's aarch64 build, run under qemu-user on the sample as the x86-64 one is"
-  run_readme_build build/arm64
-  run_readme_build build/posix
+  run_readme_build arm64
+  run_readme_build posix
   local arm x86
   arm=$(build/arm64/quintrel samples/notes.txt) || [ $? = 1 ] || fail "the aarch64 program failed"
   x86=$(build/posix/quintrel samples/notes.txt) || [ $? = 1 ] || fail "the x86-64 program failed"
   [ "$arm" = "$x86" ] || fail "on the sample, aarch64 said [$arm] and x86-64 [$x86]"
   check_linux_hardening build/arm64/quintrel build/arm64/src 'AArch64 feature: BTI, PAC'
   echo "== Every Linux unit and end-to-end test, built for aarch64, under qemu-user"
-  configure -B build/test-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux.cmake \
-    -DCMAKE_BUILD_TYPE=Release -DQUINTREL_TESTS=ON
-  cmake --build build/test-arm64
   # qemu-user takes descriptors of its own in the program's process, so it cannot start the
-  # program under a limit of three: that test runs in the linux and sanitize stages.
+  # program under a limit of three: that test runs in the linux stage (the preset leaves it out).
   echo "Left out under qemu-user: EndToEnd.TheDescriptorLimitIsTold (qemu needs descriptors of its own)"
-  ctest --test-dir build/test-arm64 --output-on-failure -E '^EndToEnd\.TheDescriptorLimitIsTold$'
+  build_preset test-arm64
+  ctest --preset test-arm64
   echo "== The arm64 .deb, cross-built by dpkg-buildpackage -a arm64"
   scripts/build-deb.sh build/deb-arm64 -a arm64 >/dev/null
   local deb
@@ -368,15 +377,11 @@ stage_arm64() {
 stage_sanitize() {
   need sanitize g++ make cmake git libgtest-dev mandoc
   echo "== Linux tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-  configure -B build/test-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINTREL_TESTS=ON \
-    -DQUINTREL_SANITIZE=ON
-  cmake --build build/test-sanitize
   # The sanitizers' runtime needs descriptors of its own before the program starts: under a limit
-  # of three it spins. That test runs in the linux stage.
+  # of three it spins. That test runs in the linux stage (the preset leaves it out).
   echo "Left out under the sanitizers: EndToEnd.TheDescriptorLimitIsTold (their runtime needs descriptors of its own)"
-  ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    ctest --test-dir build/test-sanitize --output-on-failure \
-    -E '^EndToEnd\.TheDescriptorLimitIsTold$'
+  build_preset test-sanitize
+  ctest --preset test-sanitize
 }
 
 # ThreadSanitizer ends a program that it found a race in with exit code 66, after its report on
@@ -384,15 +389,8 @@ stage_sanitize() {
 stage_tsan() {
   need tsan g++ make cmake libgtest-dev
   echo "== The parallel read under ThreadSanitizer"
-  configure -B build/test-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINTREL_TESTS=ON \
-    -DQUINTREL_TSAN=ON
-  cmake --build build/test-tsan --target quintrel_unit_tests quintrel_end_to_end_tests \
-    parallel_read_random
-  export TSAN_OPTIONS=halt_on_error=1
-  build/test-tsan/tests/quintrel_unit_tests --gtest_filter='ParallelCount.*:TallyTabs.*'
-  build/test-tsan/tests/quintrel_end_to_end_tests --gtest_filter='FaultInjected.*'
-  build/test-tsan/fuzz/parallel_read_random "${QUINTREL_TSAN_SECONDS:-30}"
-  unset TSAN_OPTIONS
+  build_preset test-tsan
+  ctest --preset test-tsan
   echo "ThreadSanitizer found no race."
 }
 
@@ -400,9 +398,7 @@ stage_fuzz() {
   need fuzz make cmake clang
   need fuzz "$(clang_runtime_package)"
   echo "== Fuzzing: each libFuzzer target for ${QUINTREL_FUZZ_SECONDS:=30} s"
-  configure -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQUINTREL_FUZZ=ON
-  cmake --build build/fuzz
+  build_preset fuzz
   for target in item_split switch_parser text_scan parallel_count; do
     # New inputs go to a scratch folder; the seeds in the repository stay as they are.
     local scratch
@@ -421,9 +417,7 @@ stage_fuzz() {
 stage_valgrind() {
   need valgrind g++ make cmake libgtest-dev valgrind
   echo "== The end-to-end tests with the program under valgrind's memcheck"
-  configure -B build/test-valgrind -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINTREL_TESTS=ON \
-    -DQUINTREL_STATIC=OFF
-  cmake --build build/test-valgrind
+  build_preset test-valgrind
   local wrapper=$root/build/test-valgrind/quintrel-under-memcheck
   # Any error memcheck finds changes the exit code, which every end-to-end test checks.
   printf '#!/bin/sh\nexec valgrind -q --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite,indirect --log-file=/tmp/quintrel-memcheck.%%p %s "$@"\n' \

@@ -21,8 +21,10 @@
 
 namespace {
 
+// NOLINTBEGIN(cert-err58-cpp): the expected screens; an exception here fails the test program
 const std::string kUsage = UsageScreen("\n");
 const std::string kHelp = HelpScreen("\n");
+// NOLINTEND(cert-err58-cpp)
 
 std::string Report(int tabs, const std::string& path) {
   return ReportLine(tabs, path, "\n");
@@ -75,7 +77,7 @@ class EndToEnd : public ::testing::Test {
 
   // A file for the program to read, dated in the past so that any write would show.
   std::string Fixture(const std::string& name, const std::string& bytes, time_t modified = 1e9) {
-    const std::string path = dir_.WriteFile(name, bytes);
+    std::string path = dir_.WriteFile(name, bytes);
     const timespec times[2] = {{modified, 0}, {modified, 0}};
     EXPECT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
     fixtures_.push_back({path, bytes, times[1]});
@@ -420,7 +422,7 @@ class FaultInjected : public EndToEnd {
   RunResult RunWithFault(const std::string& fault, const std::string& name, int processors = 0) {
     setenv("QUINTREL_TEST_FAULT", fault.c_str(), 1);
     if (processors > 0) setenv("QUINTREL_TEST_PROCESSORS", std::to_string(processors).c_str(), 1);
-    const RunResult result = Run({name}, Output::kFile, QUINTREL_FAULT_INJECTION_PATH);
+    RunResult result = Run({name}, Output::kFile, QUINTREL_FAULT_INJECTION_PATH);
     unsetenv("QUINTREL_TEST_FAULT");
     unsetenv("QUINTREL_TEST_PROCESSORS");
     return result;
@@ -455,7 +457,7 @@ TEST_F(FaultInjected, FailuresAroundTheReadGiveTheFailureReport) {
 // the file's start: a Ctrl-Z before the failing step still ends the text there, one inside it
 // does not, and the error is reported only when the text reaches it.
 TEST_F(FaultInjected, AReadErrorCountsOnlyWhereTheTextReachesIt) {
-  const std::size_t block = 512 * 1024;
+  const std::size_t block = std::size_t{512} * 1024;
   const std::size_t step_start = block + block / 2 + 128;  // on the 128 grid, not the 256 one
   const std::size_t failing = step_start + 64;
   struct Case {
@@ -548,7 +550,7 @@ TEST_F(FaultInjected, ALargeFileThatChangesWhileWorkersReadIsCountedAsOnePass) {
   const std::string tabs(3 * kChunk + 1000, '\t');  // not a whole number of chunks
   // Tabs only in the 4,096 bytes after the second chunk's start, which swap-late moves to the
   // 4,096 before it: no version of the file holds more than 4,096 tabs.
-  std::string tabs_after_second_chunk(3 * kChunk, 'x');
+  std::string tabs_after_second_chunk(std::size_t{3} * kChunk, 'x');
   tabs_after_second_chunk.replace(kChunk, 4096, 4096, '\t');
   struct Case {
     const char* fault;

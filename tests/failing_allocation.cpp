@@ -6,7 +6,7 @@
 #include <new>
 
 namespace {
-constexpr std::size_t kLimit = 256 * 1024;
+constexpr std::size_t kLimit = std::size_t{256} * 1024;
 std::atomic<bool> g_exhausted{false};
 }  // namespace
 

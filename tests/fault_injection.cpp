@@ -154,7 +154,7 @@ ssize_t ReadAroundCtrlZ(off_t ctrl_z_at, off_t at, size_t size, Read read) {
   if (at >= chunk + kSecondChunk) {
     g_later_chunk_begun = true;
     AwaitMoment(g_ctrl_z_brought);
-  } else if (at == chunk - 512 * 1024) {
+  } else if (at == chunk - off_t{512} * 1024) {
     AwaitMoment(g_ctrl_z_brought);
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
   }
@@ -284,7 +284,8 @@ int __wrap_sched_getaffinity(pid_t pid, size_t size, cpu_set_t* set) {
   const char* processors = std::getenv("QUINTREL_TEST_PROCESSORS");
   if (processors == nullptr) return __real_sched_getaffinity(pid, size, set);
   CPU_ZERO_S(size, set);
-  for (int cpu = 0; cpu < std::atoi(processors); ++cpu) CPU_SET_S(cpu, size, set);
+  const long count = std::strtol(processors, nullptr, 10);
+  for (long cpu = 0; cpu < count; ++cpu) CPU_SET_S(cpu, size, set);
   return 0;
 }
 
@@ -294,7 +295,7 @@ int __wrap_sched_getaffinity(pid_t pid, size_t size, cpu_set_t* set) {
 // first reader's block comes from the throwing new[]. The rest is left to the allocator in use
 // (the sanitizers' too), so that delete[] finds its own block.
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  if (Fault("no-second-block") && size >= 512 * 1024) return nullptr;
+  if (Fault("no-second-block") && size >= std::size_t{512} * 1024) return nullptr;
   try {
     return ::operator new[](size);
   } catch (const std::bad_alloc&) {

@@ -72,7 +72,7 @@ bool ChangeDirectory(const std::string& path, const std::vector<std::string>& co
     case Output::kTenBytes: {
       dup2(out_fd, STDOUT_FILENO);
       // At its default, as a shell leaves it: the program must not be killed by it.
-      signal(SIGXFSZ, SIG_DFL);
+      static_cast<void>(signal(SIGXFSZ, SIG_DFL));
       const rlim_t size = options.output == Output::kNoGrowth ? 0 : 10;
       const rlimit limit = {size, size};
       setrlimit(RLIMIT_FSIZE, &limit);
@@ -108,6 +108,7 @@ RunResult RunProgram(const RunOptions& options) {
   std::vector<std::string> words = {options.argv0};
   words.insert(words.end(), options.args.begin(), options.args.end());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
 

@@ -24,7 +24,7 @@ TempDir::~TempDir() {
 }
 
 std::string TempDir::WriteFile(const std::string& name, const std::string& bytes) const {
-  const std::string file = Join(name);
+  std::string file = Join(name);
   std::ofstream out(file, std::ios::binary);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + file);
@@ -34,7 +34,7 @@ std::string TempDir::WriteFile(const std::string& name, const std::string& bytes
 std::string TempDir::WriteSparseFile(
     const std::string& name, std::uint64_t size,
     const std::vector<std::pair<std::uint64_t, std::string>>& data) const {
-  const std::string file = Join(name);
+  std::string file = Join(name);
   const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   bool written = fd >= 0 && ftruncate(fd, static_cast<off_t>(size)) == 0;
   for (const auto& [offset, bytes] : data) {

@@ -22,6 +22,7 @@ TEST(ParameterListFromArgv, EveryArgvComesBackAsTheSameItems) {
   };
   for (const auto& words : argvs) {
     std::vector<const char*> argv;
+    argv.reserve(words.size() + 1);
     for (const std::string& word : words) argv.push_back(word.c_str());
     const std::string raw =
         os::JoinArgumentsAsCommandLine(static_cast<int>(argv.size()), argv.data());

@@ -19,6 +19,7 @@ struct SplitCase {
   std::vector<std::string> as_given = {};  // empty: the same as lowered
 };
 
+// NOLINTNEXTLINE(cert-err58-cpp): a test table; an exception here fails the test program
 const SplitCase kCases[] = {
     {"Quintrel", {"Quintrel"}},
     {"Quintrel notes.txt", {"Quintrel", "notes.txt"}},

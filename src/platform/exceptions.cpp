@@ -49,6 +49,8 @@ void IoCheck(int error_code) {
   if (error_code == 0) return;
   EInOutError error(error_code);
   error.SetAddress(__builtin_return_address(0));
+  // The address is set before the throw, so the object has a name.
+  // NOLINTNEXTLINE(cert-err09-cpp,cert-err61-cpp,misc-throw-by-value-catch-by-reference)
   throw error;
 }
 

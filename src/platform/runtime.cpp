@@ -25,6 +25,8 @@ bool g_failure_report_hooked = false;
 [[noreturn]] void RaiseOutOfMemory() {
   EOutOfMemory error;
   error.SetAddress(reinterpret_cast<const void*>(&RaiseOutOfMemory));
+  // The address is set before the throw, so the object has a name.
+  // NOLINTNEXTLINE(cert-err09-cpp,cert-err61-cpp,misc-throw-by-value-catch-by-reference)
   throw error;
 }
 

@@ -19,6 +19,8 @@ const char* SkipBlanks(const char* p) {
   const int length = std::snprintf(message, sizeof message, "List index out of bounds (%d)", index);
   EStringListError error({message, static_cast<std::size_t>(length)});
   error.SetAddress(__builtin_return_address(0));
+  // The address is set before the throw, so the object has a name.
+  // NOLINTNEXTLINE(cert-err09-cpp,cert-err61-cpp,misc-throw-by-value-catch-by-reference)
   throw error;
 }
 

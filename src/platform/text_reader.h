@@ -26,7 +26,7 @@ class TextReader {
 
   // Sized by measurement (bench/): large enough that calls cost little, small enough that the
   // block is still in the processor's cache when it is counted.
-  static constexpr std::size_t kBlockSize = 512 * 1024;
+  static constexpr std::size_t kBlockSize = std::size_t{512} * 1024;
   // The system copies fastest into a page-aligned block.
   static constexpr std::size_t kBlockAlignment = 4096;
   // After a large read fails, the same region is read again in steps this small, so that a byte

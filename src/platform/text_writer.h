@@ -18,7 +18,7 @@ class TextWriter {
 
   static constexpr std::size_t kBufferSize = 128;
 
-  explicit TextWriter(Opener open = OpenStandardOutput) : open_(open) {}
+  explicit TextWriter(Opener open = OpenStandardOutput) noexcept : open_(open) {}
 
   void Write(std::string_view text);
   void EndLine();

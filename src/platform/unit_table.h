@@ -13,7 +13,7 @@ struct Unit {
 
 class UnitTable {
  public:
-  UnitTable(const Unit* units, std::size_t count) : units_(units), count_(count) {}
+  UnitTable(const Unit* units, std::size_t count) noexcept : units_(units), count_(count) {}
 
   /// Starts every unit in order. A unit whose start-up raises counts as begun.
   void StartUp();

@@ -24,7 +24,7 @@ std::int64_t TallyFile(const TempDir& dir, const std::string& bytes) {
 
 std::int64_t TallyPipe(const std::string& bytes) {
   // The count may stop at a Ctrl-Z before the writer is done: its write then fails, quietly.
-  signal(SIGPIPE, SIG_IGN);
+  static_cast<void>(signal(SIGPIPE, SIG_IGN));
   int fds[2];
   EXPECT_EQ(pipe(fds), 0);
   std::thread writer([&] {

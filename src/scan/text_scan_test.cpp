@@ -32,7 +32,7 @@ TEST(TextScan, ThePlainLoopCountsTabsBeforeTheFirstCtrlZ) {
 }
 
 TEST(TextScan, EveryKernelMatchesThePlainLoopAtEveryAlignmentAndLength) {
-  std::mt19937 random(12345);
+  std::mt19937 random(12345);  // NOLINT(cert-msc32-c,cert-msc51-cpp): the same cases every run
   // Mostly tabs and near misses (8, 10, 25, 27, 0x89, 0x9a), now and then a Ctrl-Z.
   const unsigned char alphabet[] = {9, 9, 9, 'a', 8, 10, 25, 27, 0x89, 0x9a, 0xff, 0};
   std::vector<unsigned char> buffer(64 + 600);

@@ -13,7 +13,7 @@
 
 #include "scan/text_scan.h"
 
-namespace {
+namespace {  // NOLINT(cert-dcl59-cpp): each instantiation stays in its own file, as said above
 
 template <class Ops>
 TextScan ScanTextWith(const unsigned char* data, std::size_t size) {

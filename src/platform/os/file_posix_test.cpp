@@ -61,7 +61,7 @@ TEST(FilePosix, WritesThatCannotLandGiveTheirCodes) {
   close(ends[0]);
   const auto previous = std::signal(SIGPIPE, SIG_IGN);
   EXPECT_EQ(os::WriteToFile(ends[1], "x", 1), os::kErrorBrokenPipe);
-  std::signal(SIGPIPE, previous);
+  static_cast<void>(std::signal(SIGPIPE, previous));
   close(ends[1]);
 
   EXPECT_EQ(os::WriteToFile(ends[1], "x", 1), os::kErrorInvalidHandle) << "a closed descriptor";

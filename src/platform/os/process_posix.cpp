@@ -15,9 +15,10 @@ namespace os {
 
 // A write to a closed pipe, or past the file size limit, fails with its error code (EPIPE,
 // EFBIG) and ends in the failure report, instead of a signal that ends the run in silence.
+// Neither call can fail for these two signals.
 void PrepareProcess() {
-  std::signal(SIGPIPE, SIG_IGN);
-  std::signal(SIGXFSZ, SIG_IGN);
+  static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
+  static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
 }
 
 void ExitProcess(int exit_code) {
