@@ -174,9 +174,13 @@ stage_linux() {
   echo "== Linux unit and end-to-end tests"
   build_preset test-posix
   echo "== clang-tidy (.clang-tidy) on every source file of the Linux build"
-  sed -n 's/^ *"file": "\(.*\)",*$/\1/p' build/test-posix/compile_commands.json | sort -u |
-    xargs -P "$(nproc)" -n 4 clang-tidy -p build/test-posix --quiet
-  echo "clang-tidy: no finding"
+  # Its count of the warnings it suppressed in system headers is noise: shown only on a finding.
+  if ! sed -n 's/^ *"file": "\(.*\)",*$/\1/p' build/test-posix/compile_commands.json | sort -u |
+    xargs -P "$(nproc)" -n 4 clang-tidy -p build/test-posix --quiet >build/clang-tidy.log 2>&1; then
+    grep -vE '^[0-9]+ warnings? generated\.$' build/clang-tidy.log
+    fail "clang-tidy: the findings above"
+  fi
+  echo "clang-tidy: no finding in $(grep -c '"file"' build/test-posix/compile_commands.json) files"
   ctest --preset test-posix
 }
 
