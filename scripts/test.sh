@@ -5,7 +5,9 @@
 #             pages (`unit` is another name for it)
 #   windows   quintrel.exe for i686 and x86-64, each in its .zip, and its tests under Wine
 #   package   the .deb as dpkg-buildpackage makes it and the .zip, each built twice and
-#             compared; the .deb checked without installing it, and by lintian --pedantic
+#             compared; the .deb checked without installing it, and by lintian --pedantic; the
+#             source package, lintian-clean, built by sbuild in a clean bookworm chroot with its
+#             tests and again with nocheck, and its autopkgtests run in another clean one
 #   arm64     the Linux program for 64-bit ARM, every Linux test built for it and run under
 #             qemu-user, and its .deb
 #   sanitize  the Linux tests again under AddressSanitizer and UndefinedBehaviorSanitizer
@@ -56,6 +58,7 @@ tool_of() {
     qemu-user) echo qemu-aarch64 ;;
     qemu-user-static) echo qemu-aarch64-static ;;
     libclang-rt-*-dev) echo "clang's libFuzzer runtime" ;;
+    uidmap) echo newuidmap ;;
     *) echo "$1" ;;
   esac
 }
@@ -279,11 +282,13 @@ expect_same_bytes() {
 }
 
 stage_package() {
-  need package g++ make cmake git man-db lintian debhelper mandoc g++-mingw-w64-i686-posix
+  need package g++ make cmake git man-db lintian debhelper mandoc g++-mingw-w64-i686-posix \
+    sbuild mmdebstrap autopkgtest uidmap
   run_readme_build posix
+  # Here without its tests, which the clean build below runs.
   echo "== The Debian package as a packager builds it (dpkg-buildpackage), twice"
-  scripts/build-deb.sh build/deb >/dev/null
-  scripts/build-deb.sh build/deb-again >/dev/null
+  DEB_BUILD_OPTIONS=nocheck scripts/build-deb.sh build/deb -Pnocheck >/dev/null
+  DEB_BUILD_OPTIONS=nocheck scripts/build-deb.sh build/deb-again -Pnocheck >/dev/null
   local version deb unpacked report exit_code
   version=$(sed -n '1s/^quintrel (\(.*\)).*/\1/p' debian/changelog)
   deb=$(echo build/deb/quintrel_"$version"_*.deb)
@@ -333,6 +338,69 @@ stage_package() {
     (cd "$folder" && cpack >/dev/null)
   done
   expect_same_bytes "build/zip/$zip" "build/zip-again/$zip"
+  check_clean_debian_builds "$version"
+}
+
+# A subordinate id range of the user's own in /etc/subuid and /etc/subgid, for the user
+# namespaces of sbuild and autopkgtest: added after every range already there, and said aloud.
+ensure_subordinate_ids() {
+  local user=$1 file start
+  for file in /etc/subuid /etc/subgid; do
+    grep -q "^$user:" "$file" 2>/dev/null && continue
+    if [ "$installing" = no ]; then
+      echo "The package stage needs a subordinate id range for $user in $file; as root:" >&2
+      echo "  usermod --add-subuids 100000-165535 --add-subgids 100000-165535 $user" >&2
+      exit 2
+    fi
+    touch "$file"
+    start=$(awk -F: 'BEGIN { end = 100000 } $2 + $3 > end { end = $2 + $3 } END { print end }' "$file")
+    echo "Adding the subordinate ids $start-$((start + 65535)) for $user to $file, for the user" \
+      "namespaces of sbuild and autopkgtest"
+    echo "$user:$start:65536" >>"$file"
+  done
+}
+
+# The source package as Debian's machines take it, by the README's commands as they stand: the
+# source package, lintian-clean; built by sbuild in a clean chroot that holds only the essential
+# packages and the Build-Depends, running the tests; installed into another clean system whose
+# autopkgtests it passes. Then built again with nocheck, without GoogleTest.
+check_clean_debian_builds() {
+  local version=$1 example log seconds
+  ensure_subordinate_ids "$(id -un)"
+  echo "== The README's clean Debian build, as it stands: the source package, clean bookworm"
+  echo "   chroots (mmdebstrap), sbuild with the package's tests, autopkgtest"
+  example=$(sed -n '/^  <!-- example: clean-debian-build.sh -->$/,/^  ```$/p' README.md |
+    sed '1,2d;$d;s/^  //')
+  [ -n "$example" ] || fail "the README shows no clean-debian-build.sh"
+  seconds=$SECONDS
+  bash -e -c "$example" >build/clean-debian-build.log 2>&1 ||
+    { tail -n 60 build/clean-debian-build.log; fail "the README's clean Debian build"; }
+  expect_lintian_clean build/dsc/*_source.changes
+  log=build/dsc/quintrel_${version}_$(dpkg --print-architecture).build
+  grep -qE '^100% tests passed, 0 tests failed out of [0-9]+' "$log" ||
+    fail "the clean build ran no tests: $log"
+  grep -qE '^cli +PASS' build/clean-debian-build.log || fail "autopkgtest did not pass cli"
+  echo "source package lintian --pedantic: clean; sbuild: $(grep -E '^100% tests passed' "$log");" \
+    "autopkgtest: $(grep -E '^cli +PASS' build/clean-debian-build.log); $((SECONDS - seconds)) s"
+  echo "== sbuild again with DEB_BUILD_OPTIONS=nocheck: no GoogleTest, no test"
+  seconds=$SECONDS
+  DEB_BUILD_OPTIONS=nocheck sbuild_in_clean_chroot build/sbuild-nocheck \
+    "$root/build/dsc/quintrel_$version.dsc" --profiles=nocheck
+  log=build/sbuild-nocheck/quintrel_${version}_$(dpkg --print-architecture).build
+  # The versions of every package in the chroot, listed in the log, name no GoogleTest.
+  grep -q '^Package versions: ' "$log" && ! grep -qE 'libgtest-dev_|tests passed' "$log" ||
+    fail "the nocheck build installed GoogleTest or ran tests: $log"
+  echo "sbuild, nocheck: built without GoogleTest in $((SECONDS - seconds)) s"
+}
+
+# One sbuild in the clean chroot, its results in FOLDER.
+sbuild_in_clean_chroot() {
+  local folder=$root/$1 dsc=$2
+  shift 2
+  rm -rf "$folder" && mkdir -p "$folder"
+  (cd "$folder" && sbuild --chroot-mode=unshare --chroot="$root/build/chroot/bookworm-buildd.tar" \
+    -d bookworm --no-run-lintian --no-run-piuparts --no-run-autopkgtest "$@" "$dsc" \
+    >sbuild.out 2>&1) || { tail -n 60 "$folder/sbuild.out"; fail "sbuild $dsc"; }
 }
 
 # Registers qemu-user for aarch64 programs with the kernel's binfmt_misc (until the next boot),
@@ -369,7 +437,7 @@ stage_arm64() {
   build_preset test-arm64
   ctest --preset test-arm64
   echo "== The arm64 .deb, cross-built by dpkg-buildpackage -a arm64"
-  scripts/build-deb.sh build/deb-arm64 -a arm64 >/dev/null
+  DEB_BUILD_OPTIONS=nocheck scripts/build-deb.sh build/deb-arm64 -a arm64 -Pnocheck >/dev/null
   local deb
   deb=$(echo build/deb-arm64/quintrel_*_arm64.deb)
   [ -f "$deb" ] || fail "no arm64 package"
