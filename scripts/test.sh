@@ -379,9 +379,9 @@ check_clean_debian_builds() {
   log=build/dsc/quintrel_${version}_$(dpkg --print-architecture).build
   grep -qE '^100% tests passed, 0 tests failed out of [0-9]+' "$log" ||
     fail "the clean build ran no tests: $log"
-  grep -qE '^cli +PASS' build/clean-debian-build.log || fail "autopkgtest did not pass cli"
+  grep -aqE '^cli +PASS' build/clean-debian-build.log || fail "autopkgtest did not pass cli"
   echo "source package lintian --pedantic: clean; sbuild: $(grep -E '^100% tests passed' "$log");" \
-    "autopkgtest: $(grep -E '^cli +PASS' build/clean-debian-build.log); $((SECONDS - seconds)) s"
+    "autopkgtest: $(grep -aE -m1 '^cli +PASS' build/clean-debian-build.log); $((SECONDS - seconds)) s"
   echo "== sbuild again with DEB_BUILD_OPTIONS=nocheck: no GoogleTest, no test"
   seconds=$SECONDS
   DEB_BUILD_OPTIONS=nocheck sbuild_in_clean_chroot build/sbuild-nocheck \
