@@ -433,21 +433,20 @@ class FaultInjected : public EndToEnd {
 TEST_F(FaultInjected, FailuresAroundTheReadGiveTheFailureReport) {
   struct Case {
     const char* fault;
-    std::string out;
     const char* message;
   };
   const Case cases[] = {
-      {"vanish", "", "File not found."},
+      {"vanish", "File not found."},
       // As FUSE or NFS can answer a close: what was read may not be all there was.
-      {"close-fails", "", "I/O error 1117."},
+      {"close-fails", "I/O error 1117."},
       // An output that takes nothing is not waited on forever.
-      {"write-takes-nothing", "", "I/O error 29."},
+      {"write-takes-nothing", "I/O error 29."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
     dir_.WriteFile("file.txt", "\t\t");
     const RunResult result = RunWithFault(c.fault, "file.txt");
-    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.out, "");
     ExpectFailureReport(result.err, "EInOutError", c.message, "quintrel_fault_injection");
     EXPECT_EQ(result.exit_code, 2);
   }

@@ -98,13 +98,22 @@ void CutFile(int fd, off_t new_size) {
   ChangeFile(fd, 0, [&](int writer) { return ftruncate(writer, new_size) == 0; });
 }
 
-// Where the second chunk of a file shared among workers starts.
+// Where the second chunk of a file shared among workers starts, and the size of a reader's block.
 constexpr off_t kSecondChunk = off_t{8} << 20;
+constexpr off_t kBlock = off_t{512} * 1024;
 
 // Reads of the file one at a time, so that a change lands between two whole reads even when
 // several readers share the file.
 std::mutex g_reads_of_the_file;
 bool g_changed = false;
+
+// Waits until the moment has come, or 2 s have passed: a program that never makes the awaited
+// read fails on its count, not by hanging.
+void AwaitMoment(const std::atomic<bool>& moment) {
+  for (int waited = 0; waited < 2000 && !moment.load(); ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
 
 // shrink-late-to and swap-late: whether a read at or past 8 MiB has been made.
 std::atomic<bool> g_later_chunk_read{false};
@@ -115,9 +124,7 @@ template <class Change>
 void ChangeLate(off_t at, Change change) {
   if (at >= kSecondChunk) return;
   std::call_once(g_changed_late, [&] {
-    for (int waited = 0; waited < 2000 && !g_later_chunk_read.load(); ++waited) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    AwaitMoment(g_later_chunk_read);
     change();
   });
 }
@@ -140,21 +147,13 @@ std::atomic<bool> g_later_chunk_begun{false};
 std::atomic<bool> g_ctrl_z_brought{false};
 thread_local bool t_waited_after_ctrl_z = false;
 
-// Waits until the moment has come, or 2 s have passed: a program that never makes the awaited
-// read fails on its count, not by hanging.
-void AwaitMoment(const std::atomic<bool>& moment) {
-  for (int waited = 0; waited < 2000 && !moment.load(); ++waited) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-}
-
 template <class Read>
 ssize_t ReadAroundCtrlZ(off_t ctrl_z_at, off_t at, size_t size, Read read) {
   const off_t chunk = ctrl_z_at / kSecondChunk * kSecondChunk;
   if (at >= chunk + kSecondChunk) {
     g_later_chunk_begun = true;
     AwaitMoment(g_ctrl_z_brought);
-  } else if (at == chunk - off_t{512} * 1024) {
+  } else if (at == chunk - kBlock) {
     AwaitMoment(g_ctrl_z_brought);
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
   }
@@ -295,7 +294,7 @@ int __wrap_sched_getaffinity(pid_t pid, size_t size, cpu_set_t* set) {
 // first reader's block comes from the throwing new[]. The rest is left to the allocator in use
 // (the sanitizers' too), so that delete[] finds its own block.
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  if (Fault("no-second-block") && size >= std::size_t{512} * 1024) return nullptr;
+  if (Fault("no-second-block") && size >= static_cast<std::size_t>(kBlock)) return nullptr;
   try {
     return ::operator new[](size);
   } catch (const std::bad_alloc&) {

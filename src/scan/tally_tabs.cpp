@@ -18,19 +18,19 @@ namespace {
 
 // Readers that see the file at different moments could add up bytes of two versions that no one
 // pass could meet together. Only a file whose stamp is settled, and stays the same throughout,
-// is shared among them; otherwise one pass from the start gives the count.
+// is shared among them; otherwise one pass from the start gives the count. It reads at offsets:
+// on Windows the workers' reads have moved the file's position.
 int CountLargeFile(platform::TextReader& reader, std::uint64_t size, const ParallelPlan& plan,
                    std::int64_t* tab_total) {
   os::FileStamp before;
-  if (!reader.Stamp(&before) || !os::StampIsSettled(before)) {
-    return reader.ReadEach(CountTabsInBlock, tab_total);
-  }
-  std::int64_t tabs = 0;
-  const int code = CountTabsInParallel(reader, size, plan, &tabs);
   os::FileStamp after;
-  if (reader.Stamp(&after) && after == before) {
-    *tab_total += tabs;
-    return code;
+  if (reader.Stamp(&before) && os::StampIsSettled(before)) {
+    std::int64_t tabs = 0;
+    const int code = CountTabsInParallel(reader, size, plan, &tabs);
+    if (reader.Stamp(&after) && after == before) {
+      *tab_total += tabs;
+      return code;
+    }
   }
   return reader.ReadRange(0, platform::TextReader::kToTheEnd, CountTabsInBlock, tab_total);
 }

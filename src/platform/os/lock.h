@@ -2,8 +2,6 @@
 // threads of their own can share work even when memory has run out.
 #pragma once
 
-#include <cstddef>
-
 namespace os {
 
 /// Taken by one thread at a time.
