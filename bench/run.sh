@@ -8,6 +8,7 @@
 #     the same run (bench/references.cpp): a mapped scan (the counting pass over the file mapped into
 #     memory, one and two threads, with none of the program's promises) and a copy alone (the
 #     reads into a block, no count);
+#   - the same file written a moment before the count, and settled for minutes;
 #   - a 100-byte file;
 #   - a sparse 1 PiB file whose text ends at 64 MiB, on one processor and on all of them;
 #   - 100,000 arguments after the file name, against the same exec of /bin/true;
@@ -95,9 +96,6 @@ with open(sys.argv[1], "wb") as f:
     f.write(b"\x1a")
 PY
 
-# A file is shared among workers only once its times are some seconds old: let them settle.
-sleep 4
-
 # The longest command line Windows takes (32,767 characters), and the same program's plain one.
 python3 - "$data" <<'PY'
 import sys
@@ -123,6 +121,17 @@ big_commands=(
   "tr | wc -c@@tr -cd '\\t' < $big | wc -c"
   "rg --count-matches@@rg --count-matches '\\t' $big"
   "python bytes.count@@python3 -c 'import sys; print(open(sys.argv[1], \"rb\").read().count(b\"\\t\"))' $big"
+)
+# The same bytes written a moment before the count, as a build or a script leaves a file, and
+# settled for minutes: both commands rewrite one byte of a file first, the first of the counted one.
+fresh=$data/fresh.txt
+cp "$big" "$fresh"
+touch -d '-10 minutes' "$big"
+rewrite() { printf 'x' | dd of="$1" bs=1 count=1 conv=notrunc status=none; }
+export -f rewrite
+fresh_commands=(
+  "quintrel, a file written just before@@bash -c 'rewrite $fresh; $quintrel $fresh'"
+  "quintrel, a file settled for minutes@@bash -c 'rewrite $data/scratch; $quintrel $big'"
 )
 huge_commands=(
   "quintrel, one worker per processor ($(nproc))@@$quintrel $huge"
@@ -207,6 +216,7 @@ PY
 echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs)," \
   "$(free -g | awk '/Mem:/ {print $2}') GiB, kernel $(uname -r)"
 measure "512 MiB text file in the page cache" "--warmup 3 --runs 30" "${big_commands[@]}"
+measure "512 MiB, written just before or settled" "--warmup 3 --runs 30" "${fresh_commands[@]}"
 measure "100-byte file" "-N --warmup 50 --runs 1000" "${small_commands[@]}"
 measure "1 PiB sparse file whose text ends at 64 MiB" "--warmup 3 --runs 20" "${huge_commands[@]}"
 measure "100,000 arguments after the file name" "--warmup 3 --runs 20" "${arguments_commands[@]}"

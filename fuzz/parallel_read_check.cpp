@@ -56,8 +56,9 @@ void CheckParallelReadAgainstOnePass(const ParallelReadCase& c, const unsigned c
   platform::TextReader reader("/proc/self/fd/" + std::to_string(fd));
   FUZZ_CHECK(reader.Open() == 0);
   std::int64_t tabs = 0;
-  const int code = QuintrelU::CountTabsInParallel(reader, length,
-                                                  {c.workers, c.chunk_size, c.chunks_ahead}, &tabs);
+  const os::ReadLease no_writer_comes;
+  const int code = QuintrelU::CountTabsInParallel(
+      reader, length, {c.workers, c.chunk_size, c.chunks_ahead}, no_writer_comes, &tabs);
   FUZZ_CHECK(reader.Close() == 0);
   close(fd);
 

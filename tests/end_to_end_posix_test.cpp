@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -416,6 +419,23 @@ TEST_F(EndToEnd, AFifoIsReadUntilItsWriterGoesAway) {
   EXPECT_EQ(result.exit_code, 1);
 }
 
+// A regular file of 16 to 256 MiB that root owns and anyone may read (the compiler's own, on a
+// machine that builds these tests): another user's file for anyone but root, who runs the
+// program as nobody for it. Empty when there is none.
+std::string LargeFileOfAnotherUser() {
+  std::error_code error;
+  for (auto it = std::filesystem::recursive_directory_iterator("/usr/lib", error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    struct stat status;
+    if (stat(it->path().c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == 0 &&
+        (status.st_mode & S_IROTH) != 0 && status.st_size >= (16 << 20) &&
+        status.st_size <= (256 << 20)) {
+      return it->path();
+    }
+  }
+  return "";
+}
+
 class FaultInjected : public EndToEnd {
  protected:
   // processors: how many the program is told it may run on; 0 leaves the machine's own.
@@ -542,43 +562,202 @@ TEST_F(FaultInjected, WorkersSharingALargeFileCountAsOnePass) {
   }
 }
 
-// Whatever happens to the file, the count is one that a pass from the start could give; one
-// processor is that one pass. Workers that see the file change count it again in one pass.
-TEST_F(FaultInjected, ALargeFileThatChangesWhileWorkersReadIsCountedAsOnePass) {
-  constexpr int kChunk = 8 << 20;
+// What the fault-injection program tells with QUINTREL_TEST_TELL=1.
+struct Told {
+  int threads_started = 0;
+  long writer_waited_ms = -1;  // -1: no writer told how long its open waited
+  std::string other;           // every other line
+};
+
+Told ReadTold(const std::string& err) {
+  Told told;
+  std::istringstream lines(err);
+  std::string line;
+  while (std::getline(lines, line)) {
+    long milliseconds = 0;
+    if (line == "thread started") {
+      ++told.threads_started;
+    } else if (std::sscanf(line.c_str(), "writer waited %ld ms", &milliseconds) == 1) {
+      told.writer_waited_ms = milliseconds;
+    } else {
+      told.other += line + "\n";
+    }
+  }
+  return told;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A writer process opens the file while workers read it, and changes it; a lease the program
+// holds keeps it waiting until the workers have let go. Whatever the writer does, the count is
+// one that a pass from the start could give: one processor is that one pass, and workers that a
+// writer interrupts count again in one pass. The writer is never refused, waits no longer than
+// the workers take to stop, and its change is all there after. On tmpfs and on the system's
+// temporary folder's file system (ext4 on most machines).
+TEST_F(FaultInjected, ALargeFileThatAWriterChangesWhileWorkersReadIsCountedAsOnePass) {
+  constexpr std::size_t kChunk = 8 << 20;
   const std::string tabs(3 * kChunk + 1000, '\t');  // not a whole number of chunks
-  // Tabs only in the 4,096 bytes after the second chunk's start, which swap-late moves to the
+  // Tabs only in the 4,096 bytes after the second chunk's start, which the writer moves to the
   // 4,096 before it: no version of the file holds more than 4,096 tabs.
-  std::string tabs_after_second_chunk(std::size_t{3} * kChunk, 'x');
+  std::string tabs_after_second_chunk(3 * kChunk, 'x');
   tabs_after_second_chunk.replace(kChunk, 4096, 4096, '\t');
+  std::string tabs_before_second_chunk(3 * kChunk, 'x');
+  tabs_before_second_chunk.replace(kChunk - 4096, 4096, 4096, '\t');
   struct Case {
     const char* fault;
     const std::string& text;
-    int one_pass;  // the tabs that one pass counts
-    int shared;    // the tabs that workers, and the pass that follows them, count
+    std::string written;  // the file as the writer leaves it
+    int one_pass;         // the tabs that one pass counts
+    int shared;           // the tabs that workers, and the pass that follows them, count
   };
   const Case cases[] = {
-      {"grow", tabs, static_cast<int>(tabs.size()) + 2, static_cast<int>(tabs.size()) + 2},
+      {"grow", tabs, tabs + "\t\t", static_cast<int>(tabs.size()) + 2,
+       static_cast<int>(tabs.size()) + 2},
       // One pass counts the first read at the start, all that the file held before it was cut;
-      // the workers' count again finds the file empty.
-      {"shrink", tabs, 512 * 1024, 0},
+      // the pass after the workers finds the file empty.
+      {"shrink", tabs, "", 512 * 1024, 0},
       // A later chunk is read before the file is cut to 4 MiB under the first one.
-      {"shrink-late-to:4194304", tabs, 4 << 20, 4 << 20},
-      // A later chunk is read before its tabs move into the earlier one: the workers alone would
-      // count them twice.
-      {"swap-late", tabs_after_second_chunk, 4096, 4096},
-      // A file just written, on a file system whose times would not show the change: one pass.
-      {"swap-late-unstamped", tabs_after_second_chunk, 4096, 4096},
+      {"shrink-late-to:4194304", tabs, tabs.substr(0, 4 << 20), 4 << 20, 4 << 20},
+      // A later chunk is read before its tabs move into the earlier one: workers that read on
+      // would count them twice.
+      {"swap-late", tabs_after_second_chunk, tabs_before_second_chunk, 4096, 4096},
+  };
+  const TempDir on_tmpfs(SparseFileFolder());
+  for (const std::string& folder : {dir_.path(), on_tmpfs.path()}) {
+    for (const Case& c : cases) {
+      for (int processors : {1, 2, 4}) {
+        SCOPED_TRACE(std::string(c.fault) + " on " + std::to_string(processors) +
+                     " processors in " + folder);
+        const std::string path = folder + "/changing.txt";
+        std::ofstream(path, std::ios::binary) << c.text;
+        setenv("QUINTREL_TEST_TELL", "1", 1);
+        const RunResult result = RunWithFault(c.fault, path, processors);
+        unsetenv("QUINTREL_TEST_TELL");
+        const int counted = processors == 1 ? c.one_pass : c.shared;
+        EXPECT_EQ(result.out, Report(counted, path));
+        const Told told = ReadTold(result.err);
+        EXPECT_EQ(told.other, "");
+        EXPECT_GE(told.writer_waited_ms, 0) << "the writer did not get in";
+        EXPECT_LT(told.writer_waited_ms, 2000) << "the workers kept the writer waiting";
+        EXPECT_TRUE(ReadFile(path) == c.written) << "the writer's change is not all there";
+      }
+    }
+  }
+}
+
+// The shortest break time the kernel takes, for as long as it lives; the kernel's own 45 s
+// otherwise. Only root can set it.
+class ShortLeaseBreakTime {
+ public:
+  ShortLeaseBreakTime() {
+    std::ifstream("/proc/sys/fs/lease-break-time") >> before_;
+    set_ = !before_.empty() && Write("1");
+  }
+  ~ShortLeaseBreakTime() {
+    if (set_) Write(before_);
+  }
+  ShortLeaseBreakTime(const ShortLeaseBreakTime&) = delete;
+  ShortLeaseBreakTime& operator=(const ShortLeaseBreakTime&) = delete;
+  bool set() const { return set_; }
+
+ private:
+  static bool Write(const std::string& seconds) {
+    std::ofstream out("/proc/sys/fs/lease-break-time");
+    out << seconds << std::flush;
+    return static_cast<bool>(out);
+  }
+  std::string before_;
+  bool set_ = false;
+};
+
+// A writer that the kernel lets in after its break time, while the workers go on reading because
+// the program was never told of the break (its parent left the signal blocked): the lease reads
+// as gone after the workers, and one pass gives the count.
+TEST_F(FaultInjected, ALeaseTheKernelEndsWhileWorkersReadIsCountedAgainInOnePass) {
+  const ShortLeaseBreakTime short_break;
+  if (!short_break.set()) {
+    GTEST_SKIP() << "needs root outside a user namespace, to shorten the kernel's lease break "
+                    "time (/proc/sys/fs/lease-break-time)";
+  }
+  constexpr std::size_t kChunk = 8 << 20;
+  std::string text(3 * kChunk, 'x');
+  text.replace(kChunk, 4096, 4096, '\t');
+  for (int processors : {2, 4}) {
+    SCOPED_TRACE(std::to_string(processors) + " processors");
+    const std::string path = dir_.WriteFile("forced.txt", text);
+    setenv("QUINTREL_TEST_FAULT", "swap-late-forced", 1);
+    setenv("QUINTREL_TEST_PROCESSORS", std::to_string(processors).c_str(), 1);
+    RunOptions options;
+    options.program = QUINTREL_FAULT_INJECTION_PATH;
+    options.args = {path};
+    options.directory = dir_.path();
+    options.blocked_signal = SIGIO;
+    const RunResult result = RunProgram(options);
+    unsetenv("QUINTREL_TEST_FAULT");
+    unsetenv("QUINTREL_TEST_PROCESSORS");
+    EXPECT_EQ(result.out, Report(4096, path));
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+// Workers share a file only under a lease: one of the program's own (four processors: three
+// helpers), and none for a file that another process holds open for writing, one on a file
+// system whose writes may not pass through this kernel, or one of another user's (no CAP_LEASE).
+TEST_F(FaultInjected, WorkersShareAFileOnlyUnderALease) {
+  constexpr std::size_t kChunk = 8 << 20;
+  std::string text(3 * kChunk + 1000, '\t');
+  text[2 * kChunk + 7] = '\x1a';
+  const std::string own = dir_.WriteFile("large.txt", text);
+  // The fault-injection program runs as nobody from a copy that nobody may run, on a file of
+  // root's.
+  ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
+  const std::string program = dir_.Join("quintrel_fault_injection");
+  std::filesystem::copy_file(QUINTREL_FAULT_INJECTION_PATH, program);
+  ASSERT_EQ(chmod(program.c_str(), 0755), 0);
+  const std::string others = LargeFileOfAnotherUser();
+  struct Case {
+    const char* what;
+    std::string path;
+    const char* fault;
+    bool held_for_writing;
+    int threads_started;
+  };
+  const Case cases[] = {
+      {"the program's own file", own, "", false, 3},
+      {"a file held open for writing", own, "", true, 0},
+      {"a file on NFS", own, "foreign-file-system", false, 0},
+      {"a file of another user's", others, "", false, 0},
   };
   for (const Case& c : cases) {
-    for (int processors : {1, 2, 4}) {
-      SCOPED_TRACE(std::string(c.fault) + " on " + std::to_string(processors) + " processors");
-      dir_.WriteFile("changing.txt", c.text);
-      const RunResult result = RunWithFault(c.fault, "changing.txt", processors);
-      const int counted = processors == 1 ? c.one_pass : c.shared;
-      EXPECT_EQ(result.out, Report(counted, dir_.Join("changing.txt")));
-      EXPECT_EQ(result.err, "");
+    SCOPED_TRACE(c.what);
+    if (c.path.empty()) {
+      ADD_FAILURE() << "no file of another user's of 16 MiB or more under /usr/lib";
+      continue;
     }
+    const int writer = c.held_for_writing ? open(c.path.c_str(), O_WRONLY) : -1;
+    setenv("QUINTREL_TEST_FAULT", c.fault, 1);
+    setenv("QUINTREL_TEST_PROCESSORS", "4", 1);
+    setenv("QUINTREL_TEST_TELL", "1", 1);
+    RunOptions options;
+    options.program = program;
+    options.args = {c.path};
+    options.directory = dir_.path();
+    options.unprivileged = c.path == others;
+    const RunResult result = RunProgram(options);
+    unsetenv("QUINTREL_TEST_FAULT");
+    unsetenv("QUINTREL_TEST_PROCESSORS");
+    unsetenv("QUINTREL_TEST_TELL");
+    if (writer >= 0) close(writer);
+    const std::string bytes = ReadFile(c.path);
+    const auto tabs =
+        std::count(bytes.begin(), std::find(bytes.begin(), bytes.end(), '\x1a'), '\t');
+    EXPECT_EQ(result.out, Report(static_cast<int>(tabs), c.path));
+    const Told told = ReadTold(result.err);
+    EXPECT_EQ(told.other, "");
+    EXPECT_EQ(told.threads_started, c.threads_started);
   }
 }
 

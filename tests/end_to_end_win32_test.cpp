@@ -1,7 +1,6 @@
 // The Windows program under Wine: raw command lines given byte for byte through the launcher,
 // exact bytes on both streams, exit codes, and a real batch file.
 #include <stdlib.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -254,19 +253,9 @@ TEST_F(WindowsEndToEnd, TheProgramCarriesItsVersionAndManifest) {
   }
 }
 
-// The workers share only a file whose times lie some seconds back; one just written is read in
-// one pass. Waits until the file's last change is that old.
-void AwaitSettledTimes(const std::string& path) {
-  struct stat status;
-  ASSERT_EQ(stat(path.c_str(), &status), 0);
-  const auto changed =
-      std::chrono::system_clock::time_point(std::chrono::seconds(status.st_ctim.tv_sec) +
-                                            std::chrono::nanoseconds(status.st_ctim.tv_nsec));
-  std::this_thread::sleep_until(changed + std::chrono::milliseconds(3500));
-}
-
-// A file large enough to be shared among the processors that Wine reports, each reading at
-// offsets through a handle of its own.
+// A file large enough to be shared among the processors that Wine reports, just written: the
+// share mode alone keeps writers out, so the workers need not wait for it to settle. The count is
+// the one pass's whether or not they ran; that they agree with one pass is shown on Linux.
 TEST_F(WindowsEndToEnd, ALargeFileCountsAsOnePass) {
   constexpr std::size_t kChunk = 8 << 20;
   std::string text(2 * kChunk + 4096, '\t');
@@ -274,7 +263,6 @@ TEST_F(WindowsEndToEnd, ALargeFileCountsAsOnePass) {
   text[2 * kChunk + 1] = '\x1a';
   text[kChunk] = '\x1a';
   const std::string two_stops = dir_.WriteFile("two-stops.txt", text);
-  AwaitSettledTimes(two_stops);
   EXPECT_EQ(Run("Quintrel all-tabs.txt").out,
             Report(static_cast<int>(text.size()), "all-tabs.txt"));
   EXPECT_EQ(Run("Quintrel two-stops.txt").out, Report(static_cast<int>(kChunk), "two-stops.txt"));
@@ -290,7 +278,6 @@ TEST_F(WindowsEndToEnd, AHugeSparseFileCountsAsOnePass) {
       sparse.WriteSparseFile("beyond-4-gib.txt", four_gib + tabs.size(), {{four_gib, tabs}});
   const std::string huge = sparse.WriteSparseFile(
       "huge.txt", std::uint64_t{1} << 40, {{0, "\t"}, {(std::uint64_t{64} << 20) + 1, "\x1a"}});
-  AwaitSettledTimes(huge);
   EXPECT_EQ(Run("Quintrel " + WindowsPath(beyond)).out,
             ReportLine(static_cast<int>(tabs.size()), WindowsPath(beyond), "\r\n"));
   EXPECT_EQ(Run("Quintrel " + WindowsPath(huge)).out, ReportLine(1, WindowsPath(huge), "\r\n"));

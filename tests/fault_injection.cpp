@@ -1,5 +1,5 @@
 // Faults that another process or the system could cause at a given moment, made certain for the
-// test-only program quintrel_fault_injection. The linker sends the program's stat(), fstat(),
+// test-only program quintrel_fault_injection. The linker sends the program's stat(), fstatfs(),
 // read(), pread(), write(), close(), fcntl(), pthread_create() and sched_getaffinity() here
 // (--wrap); QUINTREL_TEST_FAULT picks the fault:
 //   vanish            the file is removed right after the existence test has found it
@@ -7,16 +7,17 @@
 //   write-takes-nothing  a write to standard output takes no byte and reports no error
 //   read-error-at:N   every read of the file that covers its offset N fails with EIO, as a bad
 //                     sector or (on Windows) a locked byte range does
-//   grow              two tabs are appended to the file after its first read
-//   shrink            the file is cut to nothing after the first read at its start, whichever
-//                     reader makes it
+//   grow              after the first read, a writer appends two tabs to the file
+//   shrink            after the first read at the file's start, whichever reader makes it, a
+//                     writer cuts the file to nothing
 //   shrink-late-to:N  the first read at offset 0 waits until a read at or past 8 MiB has been
-//                     made (or 2 s), then the file is cut to N bytes: a later chunk is read
-//                     before an earlier one meets the new end
-//   swap-late         as shrink-late-to, but then the 4,096 bytes on either side of 8 MiB trade
-//                     places, so that a later chunk holds what an earlier one holds after it
-//   swap-late-unstamped  the same, on a file system whose times do not show the change: fstat()
-//                     gives the file's times as they were at its first fstat()
+//                     made (or 2 s), then a writer cuts the file to N bytes: a later chunk is
+//                     read before an earlier one meets the new end
+//   swap-late         as shrink-late-to, but the writer moves the 4,096 bytes after 8 MiB into the
+//                     4,096 before it, so that an earlier chunk holds what a later one held
+//   swap-late-forced  the same, but every read after the writer's start waits until it has
+//                     written: only the kernel's own end of a lease, after its break time, lets
+//                     the writer in while the program reads
 //   slow-start        the first read at offset 0 waits 500 ms, so that the other readers run as
 //                     far ahead of it as they may
 //   reads-after-ctrl-z-at:N  the text ends at the byte 26 at offset N, in chunk C: the read that
@@ -26,16 +27,24 @@
 //                     read past N that ends after the byte 26 was brought is told on standard
 //                     error ("read after the Ctrl-Z at N"), and each thread's first such read
 //                     waits 200 ms, time enough for the program to take note.
+//   foreign-file-system  fstatfs() answers that the file lies on NFS
 //   no-second-handle  a file handle cannot be duplicated (EMFILE)
 //   no-second-block   no reader's block can be had but the first one
 //   no-thread         no thread can be started (EAGAIN)
-// and QUINTREL_TEST_PROCESSORS=N gives the program N processors to share a large file among.
-// Every file's times are given an hour older than they are, so that a file just written is
-// settled enough to share among workers; swap-late-unstamped gives them as they are.
+// QUINTREL_TEST_PROCESSORS=N gives the program N processors to share a large file among.
+// The writer is a process of its own that opens the file for writing as any program would, so
+// that a lease the program holds keeps it waiting. Once it has started, each read of the file
+// waits until it has written, or until /proc/locks shows it held by the program's lease; while it
+// is held, each read takes 250 ms longer, so that readers that go on reading keep it waiting long.
+// With QUINTREL_TEST_TELL=1 the program tells on standard error each thread it starts ("thread
+// started") and how long the writer's open waited ("writer waited N ms").
 #include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,7 +61,7 @@
 
 extern "C" {
 int __real_stat(const char* path, struct stat* status);
-int __real_fstat(int fd, struct stat* status);
+int __real_fstatfs(int fd, struct statfs* status);
 ssize_t __real_read(int fd, void* buffer, size_t size);
 ssize_t __real_write(int fd, const void* data, size_t size);
 int __real_close(int fd);
@@ -82,30 +91,9 @@ bool Covers(off_t at, size_t size, off_t offset) {
   return offset >= 0 && at <= offset && offset < at + static_cast<off_t>(size);
 }
 
-// The file being read, opened again for writing, as another process would.
-template <class Change>
-void ChangeFile(int fd, int flags, Change change) {
-  const int writer = open(("/proc/self/fd/" + std::to_string(fd)).c_str(), O_WRONLY | flags);
-  if (writer < 0 || !change(writer)) std::abort();
-  close(writer);
-}
-
-void AppendTwoTabs(int fd) {
-  ChangeFile(fd, O_APPEND, [](int writer) { return write(writer, "\t\t", 2) == 2; });
-}
-
-void CutFile(int fd, off_t new_size) {
-  ChangeFile(fd, 0, [&](int writer) { return ftruncate(writer, new_size) == 0; });
-}
-
 // Where the second chunk of a file shared among workers starts, and the size of a reader's block.
 constexpr off_t kSecondChunk = off_t{8} << 20;
 constexpr off_t kBlock = off_t{512} * 1024;
-
-// Reads of the file one at a time, so that a change lands between two whole reads even when
-// several readers share the file.
-std::mutex g_reads_of_the_file;
-bool g_changed = false;
 
 // Waits until the moment has come, or 2 s have passed: a program that never makes the awaited
 // read fails on its count, not by hanging.
@@ -129,17 +117,138 @@ void ChangeLate(off_t at, Change change) {
   });
 }
 
+bool Telling() {
+  const char* tell = std::getenv("QUINTREL_TEST_TELL");
+  return tell != nullptr && std::strcmp(tell, "1") == 0;
+}
+
+void Tell(const std::string& line) {
+  if (__real_write(STDERR_FILENO, line.data(), line.size()) < 0) std::abort();
+}
+
+enum class Change { kAppendTwoTabs, kCut, kSwap };
+
 constexpr off_t kSwapped = 4096;
 
-void SwapAroundSecondChunk(int fd) {
-  ChangeFile(fd, 0, [fd](int writer) {
-    char bytes[2 * kSwapped];
-    if (__real_pread(fd, bytes, sizeof bytes, kSecondChunk - kSwapped) != sizeof bytes) {
-      return false;
+// The tabs' old place is written first, so that no one pass from the start meets them twice.
+bool SwapAroundSecondChunk(int writer) {
+  char bytes[2 * kSwapped];
+  if (__real_pread(writer, bytes, sizeof bytes, kSecondChunk - kSwapped) != sizeof bytes) {
+    return false;
+  }
+  return pwrite(writer, bytes, kSwapped, kSecondChunk) == kSwapped &&
+         pwrite(writer, bytes + kSwapped, kSwapped, kSecondChunk - kSwapped) == kSwapped;
+}
+
+bool MakeChange(int writer, Change change, off_t new_size) {
+  switch (change) {
+    case Change::kAppendTwoTabs:
+      return write(writer, "\t\t", 2) == 2;
+    case Change::kCut:
+      return ftruncate(writer, new_size) == 0;
+    case Change::kSwap:
+      return SwapAroundSecondChunk(writer);
+  }
+  return false;
+}
+
+long MillisecondsBetween(const timespec& before, const timespec& after) {
+  return (after.tv_sec - before.tv_sec) * 1000 + (after.tv_nsec - before.tv_nsec) / 1000000;
+}
+
+// Formats "writer waited N ms" without allocating: the writer is a child of a threaded process.
+void TellWait(long milliseconds) {
+  char line[64] = "writer waited ";
+  char digits[24];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + milliseconds % 10);
+    milliseconds /= 10;
+  } while (milliseconds > 0);
+  std::size_t length = std::strlen(line);
+  while (count > 0) line[length++] = digits[--count];
+  std::memcpy(line + length, " ms\n", 4);
+  if (__real_write(STDERR_FILENO, line, length + 4) < 0) _exit(3);
+}
+
+// The writer's progress, in memory it shares with the program.
+struct WriterProgress {
+  std::atomic<bool> done;
+};
+static_assert(std::atomic<bool>::is_always_lock_free, "shared between processes");
+WriterProgress* g_writer = nullptr;
+std::atomic<bool> g_writer_started{false};
+
+// Another process opens the file for writing, as any program would, and changes it.
+void StartWriter(int fd, Change change, off_t new_size = 0) {
+  void* shared = mmap(nullptr, sizeof(WriterProgress), PROT_READ | PROT_WRITE,
+                      MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (shared == MAP_FAILED) std::abort();
+  g_writer = new (shared) WriterProgress{};
+  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  const int flags = change == Change::kAppendTwoTabs ? O_WRONLY | O_APPEND : O_RDWR;
+  const bool telling = Telling();
+  const pid_t pid = fork();
+  if (pid < 0) std::abort();
+  if (pid > 0) {
+    g_writer_started = true;
+    return;
+  }
+  timespec before;
+  timespec after;
+  clock_gettime(CLOCK_MONOTONIC, &before);
+  const int writer = open(path.c_str(), flags | O_CLOEXEC);
+  clock_gettime(CLOCK_MONOTONIC, &after);
+  const bool changed = writer >= 0 && MakeChange(writer, change, new_size);
+  if (writer >= 0) __real_close(writer);
+  if (writer < 0 && __real_write(STDERR_FILENO, "writer refused\n", 15) < 0) _exit(3);
+  if (writer >= 0 && telling) TellWait(MillisecondsBetween(before, after));
+  g_writer->done = true;
+  _exit(changed ? 0 : 1);
+}
+
+// Whether /proc/locks shows a lease on this file breaking: a writer's open is held by it.
+bool LeaseBreaking(ino_t inode) {
+  const int locks = open("/proc/locks", O_RDONLY | O_CLOEXEC);
+  if (locks < 0) return false;
+  std::string text;
+  char bytes[4096];
+  ssize_t count;
+  while ((count = __real_read(locks, bytes, sizeof bytes)) > 0) {
+    text.append(bytes, static_cast<std::size_t>(count));
+  }
+  __real_close(locks);
+  const std::string file = ":" + std::to_string(inode) + " ";
+  std::size_t line_start = 0;
+  while (line_start < text.size()) {
+    std::size_t line_end = text.find('\n', line_start);
+    if (line_end == std::string::npos) line_end = text.size();
+    const std::string line = text.substr(line_start, line_end - line_start);
+    if (line.find(" BREAKING ") != std::string::npos && line.find(file) != std::string::npos) {
+      return true;
     }
-    std::rotate(bytes, bytes + kSwapped, bytes + sizeof bytes);
-    return pwrite(writer, bytes, sizeof bytes, kSecondChunk - kSwapped) == sizeof bytes;
-  });
+    line_start = line_end + 1;
+  }
+  return false;
+}
+
+// Each read after the writer's start goes on once the writer has written, or once the program's
+// lease holds it, and then slowly. swap-late-forced waits until the writer has written: up to
+// 10 s, more than the kernel's break time in its test. A program that never lets the writer in
+// fails on its count, not by hanging.
+void AwaitWriter(int fd) {
+  if (!g_writer_started.load()) return;
+  struct stat status;
+  if (fstat(fd, &status) != 0) std::abort();
+  const bool forced = Fault("swap-late-forced");
+  for (int waited = 0; waited < (forced ? 10000 : 2000); ++waited) {
+    if (g_writer->done.load()) return;
+    if (!forced && LeaseBreaking(status.st_ino)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 // reads-after-ctrl-z-at: the moments that order the readers.
@@ -186,24 +295,21 @@ ssize_t ReadWithFault(int fd, off_t at, size_t size, Read read) {
     std::call_once(slowed, [] { std::this_thread::sleep_for(std::chrono::milliseconds(500)); });
   }
   const off_t new_size = FaultOffset("shrink-late-to:");
-  const bool swap = Fault("swap-late") || Fault("swap-late-unstamped");
+  const bool swap = Fault("swap-late") || Fault("swap-late-forced");
   if (new_size >= 0 || swap) {
-    ChangeLate(at, [&] { swap ? SwapAroundSecondChunk(fd) : CutFile(fd, new_size); });
+    ChangeLate(at, [&] { StartWriter(fd, swap ? Change::kSwap : Change::kCut, new_size); });
+    AwaitWriter(fd);
     const ssize_t count = read();
     if (at >= kSecondChunk) g_later_chunk_read = true;
     return count;
   }
-  if (!Fault("grow") && !Fault("shrink")) return read();
-  std::lock_guard<std::mutex> lock(g_reads_of_the_file);
-  const ssize_t count = read();
   const bool grow = Fault("grow");
-  if (!g_changed && (grow || at == 0)) {
-    g_changed = true;
-    if (grow) {
-      AppendTwoTabs(fd);
-    } else {
-      CutFile(fd, 0);
-    }
+  if (!grow && !Fault("shrink")) return read();
+  AwaitWriter(fd);
+  const ssize_t count = read();
+  if (grow || at == 0) {
+    static std::once_flag changed;
+    std::call_once(changed, [&] { StartWriter(fd, grow ? Change::kAppendTwoTabs : Change::kCut); });
   }
   return count;
 }
@@ -218,21 +324,9 @@ int __wrap_stat(const char* path, struct stat* status) {
   return result;
 }
 
-// The times of the file as they were at its first fstat(), for swap-late-unstamped.
-std::once_flag g_first_times;
-struct stat g_first_status;
-
-int __wrap_fstat(int fd, struct stat* status) {
-  const int result = __real_fstat(fd, status);
-  if (result != 0 || fd <= STDERR_FILENO) return result;
-  if (Fault("swap-late-unstamped")) {
-    std::call_once(g_first_times, [&] { g_first_status = *status; });
-    status->st_mtim = g_first_status.st_mtim;
-    status->st_ctim = g_first_status.st_ctim;
-  } else {
-    status->st_mtim.tv_sec -= 3600;
-    status->st_ctim.tv_sec -= 3600;
-  }
+int __wrap_fstatfs(int fd, struct statfs* status) {
+  const int result = __real_fstatfs(fd, status);
+  if (result == 0 && Fault("foreign-file-system")) status->f_type = 0x6969;  // NFS
   return result;
 }
 
@@ -276,7 +370,9 @@ int __wrap_fcntl(int fd, int command, ...) {
 int __wrap_pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*run)(void*),
                           void* argument) {
   if (Fault("no-thread")) return EAGAIN;
-  return __real_pthread_create(thread, attributes, run, argument);
+  const int result = __real_pthread_create(thread, attributes, run, argument);
+  if (result == 0 && Telling()) Tell("thread started\n");
+  return result;
 }
 
 int __wrap_sched_getaffinity(pid_t pid, size_t size, cpu_set_t* set) {

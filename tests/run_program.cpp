@@ -80,6 +80,12 @@ bool ChangeDirectory(const std::string& path, const std::vector<std::string>& co
     }
   }
   if (options.input_closed) close(STDIN_FILENO);
+  if (options.blocked_signal != 0) {
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, options.blocked_signal);
+    sigprocmask(SIG_BLOCK, &blocked, nullptr);
+  }
   if (options.most_descriptors > 0) {
     const rlim_t most = static_cast<rlim_t>(options.most_descriptors);
     const rlimit limit = {most, most};

@@ -21,6 +21,7 @@ struct RunOptions {
   bool unprivileged = false;  // run as nobody, so that file permissions hold
   bool input_closed = false;  // descriptor 0 closed
   int most_descriptors = 0;   // RLIMIT_NOFILE; 0 leaves it as it is
+  int blocked_signal = 0;     // a signal the child starts with blocked, as its parent may leave it
 };
 
 struct RunResult {

@@ -4,7 +4,6 @@ set(QUINTREL_PORTABLE_UNIT_TESTS
   src/cmdline/parameter_list_test.cpp
   src/cmdline/switch_lookup_test.cpp
   src/platform/exceptions_test.cpp
-  src/platform/os/file_stamp_test.cpp
   src/platform/failure_report_test.cpp
   src/platform/string_list_test.cpp
   src/platform/unit_table_test.cpp
@@ -15,6 +14,7 @@ set(QUINTREL_POSIX_UNIT_TESTS
   src/platform/os/argv_line_test.cpp
   src/platform/os/path_posix_test.cpp
   src/platform/os/file_posix_test.cpp
+  src/platform/os/read_lease_posix_test.cpp
   src/platform/text_writer_test.cpp
   src/scan/parallel_count_test.cpp
   src/scan/tally_tabs_test.cpp

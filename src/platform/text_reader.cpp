@@ -46,8 +46,8 @@ bool TextReader::SizeOfRegularFile(std::uint64_t* size) const {
   return os::SizeOfRegularFile(handle_, size);
 }
 
-bool TextReader::Stamp(os::FileStamp* stamp) const {
-  return os::StampOfFile(handle_, stamp);
+bool TextReader::TakeLease(os::ReadLease* lease) const {
+  return lease->Take(handle_);
 }
 
 int TextReader::ReadEach(BlockVisitor visit, void* context) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/os/file.h"
+#include "platform/os/read_lease.h"
 
 namespace platform {
 
@@ -52,8 +53,8 @@ class TextReader {
   /// back (a pipe, a FIFO, a device).
   bool SizeOfRegularFile(std::uint64_t* size) const;
 
-  /// The open file's stamp; false when the system cannot tell it.
-  bool Stamp(os::FileStamp* stamp) const;
+  /// Asks for the system's promise that no one writes the open file until the lease lets go.
+  [[nodiscard]] bool TakeLease(os::ReadLease* lease) const;
 
   /// Hands the file's bytes to visit, block by block, until it declines or the file ends.
   [[nodiscard]] int ReadEach(BlockVisitor visit, void* context);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/os/read_lease.h"
 #include "platform/text_reader.h"
 
 namespace QuintrelU {
@@ -24,9 +25,10 @@ ParallelPlan PlanFor(std::uint64_t size, unsigned processors);
 /// readers (reader itself among them; readers, blocks and threads that cannot be had leave their
 /// chunks to the others), then those of the rest to the file's real end. plan.chunk_size is a
 /// multiple of TextReader::kRetryStep. Gives 0, or the code of the first failed read in file
-/// order that the text reaches; *tab_total then holds the tabs before it. Raises nothing, and
-/// allocates nothing but the readers' blocks.
+/// order that the text reaches; *tab_total then holds the tabs before it. The readers stop within
+/// the block they are reading once the lease no longer holds; the count is then of no use.
+/// Raises nothing, and allocates nothing but the readers' blocks.
 int CountTabsInParallel(platform::TextReader& reader, std::uint64_t size, const ParallelPlan& plan,
-                        std::int64_t* tab_total);
+                        const os::ReadLease& lease, std::int64_t* tab_total);
 
 }  // namespace QuintrelU

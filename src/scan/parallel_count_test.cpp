@@ -16,7 +16,8 @@ std::int64_t CountInParallel(const std::string& path, const ParallelPlan& plan, 
   std::uint64_t size = 0;
   EXPECT_TRUE(reader.SizeOfRegularFile(&size));
   std::int64_t tabs = 0;
-  *code = CountTabsInParallel(reader, size, plan, &tabs);
+  const os::ReadLease no_writer_comes;
+  *code = CountTabsInParallel(reader, size, plan, no_writer_comes, &tabs);
   EXPECT_EQ(reader.Close(), 0);
   return tabs;
 }

@@ -17,17 +17,17 @@ bool CountTabsInBlock(platform::ByteBlock block, void* tab_total) {
 namespace {
 
 // Readers that see the file at different moments could add up bytes of two versions that no one
-// pass could meet together. Only a file whose stamp is settled, and stays the same throughout,
-// is shared among them; otherwise one pass from the start gives the count. It reads at offsets:
-// on Windows the workers' reads have moved the file's position.
+// pass could meet together. They share the file only under the system's promise that no one
+// writes it meanwhile; when that cannot be had, or a writer breaks it, one pass from the start
+// gives the count. That pass reads at offsets: on Windows the workers' reads have moved the
+// file's position.
 int CountLargeFile(platform::TextReader& reader, std::uint64_t size, const ParallelPlan& plan,
                    std::int64_t* tab_total) {
-  os::FileStamp before;
-  os::FileStamp after;
-  if (reader.Stamp(&before) && os::StampIsSettled(before)) {
+  os::ReadLease lease;
+  if (reader.TakeLease(&lease)) {
     std::int64_t tabs = 0;
-    const int code = CountTabsInParallel(reader, size, plan, &tabs);
-    if (reader.Stamp(&after) && after == before) {
+    const int code = CountTabsInParallel(reader, size, plan, lease, &tabs);
+    if (lease.Release()) {
       *tab_total += tabs;
       return code;
     }

@@ -26,26 +26,6 @@ using FileHandle = std::intptr_t;
 /// only be read front to back.
 bool SizeOfRegularFile(FileHandle handle, std::uint64_t* size);
 
-/// What shows that a file's bytes may have changed: its size and the times of its last write and
-/// last change, in the system's own units.
-struct FileStamp {
-  std::uint64_t size;
-  std::int64_t written;
-  std::int64_t changed;
-};
-
-inline bool operator==(const FileStamp& a, const FileStamp& b) {
-  return a.size == b.size && a.written == b.written && a.changed == b.changed;
-}
-
-/// The stamp of an open file; false when the system cannot tell it.
-[[nodiscard]] bool StampOfFile(FileHandle handle, FileStamp* stamp);
-
-/// Whether the file was last written and changed long enough ago that a write from now on must
-/// show in its stamp: the clock that dates a write moves in ticks, and some file systems keep
-/// times only to the second or two. A time ahead of the clock is not settled.
-bool StampIsSettled(const FileStamp& stamp);
-
 /// Another handle on the same open file, for a reader of its own.
 [[nodiscard]] int OpenAnotherReader(FileHandle file, FileHandle* reader);
 

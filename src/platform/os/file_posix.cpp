@@ -1,10 +1,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -16,14 +14,6 @@
 namespace os {
 
 namespace {
-
-std::int64_t Nanoseconds(const timespec& time) {
-  return static_cast<std::int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
-}
-
-// FAT keeps times to 2 s; every other file system Linux writes, and the kernel's clock tick,
-// are finer.
-constexpr std::int64_t kSettledAfter = std::int64_t{3} * 1000000000;
 
 // open() refuses a path longer than PATH_MAX whole; its components each stay within NAME_MAX.
 int OpenLongPath(const char* name) {
@@ -98,21 +88,6 @@ bool SizeOfRegularFile(FileHandle handle, std::uint64_t* size) {
   if (fstat(static_cast<int>(handle), &status) != 0 || !S_ISREG(status.st_mode)) return false;
   *size = static_cast<std::uint64_t>(status.st_size);
   return true;
-}
-
-bool StampOfFile(FileHandle handle, FileStamp* stamp) {
-  struct stat status;
-  if (fstat(static_cast<int>(handle), &status) != 0) return false;
-  *stamp = {static_cast<std::uint64_t>(status.st_size), Nanoseconds(status.st_mtim),
-            Nanoseconds(status.st_ctim)};
-  return true;
-}
-
-bool StampIsSettled(const FileStamp& stamp) {
-  timespec now;
-  if (clock_gettime(CLOCK_REALTIME, &now) != 0) return false;
-  const std::int64_t latest = std::max(stamp.written, stamp.changed);
-  return latest <= Nanoseconds(now) - kSettledAfter;
 }
 
 // Positioned reads share one descriptor safely; a duplicate keeps the closing symmetric.

@@ -1,15 +1,10 @@
 #include <windows.h>
 
-#include <algorithm>
-
 #include "platform/os/error_codes.h"
 #include "platform/os/file.h"
 
 namespace os {
 namespace {
-
-// In FILETIME's 100 ns ticks: FAT keeps times to 2 s.
-constexpr std::int64_t kSettledAfter = std::int64_t{3} * 10000000;
 
 HANDLE ToHandle(FileHandle handle) {
   return reinterpret_cast<HANDLE>(handle);
@@ -56,26 +51,6 @@ bool SizeOfRegularFile(FileHandle handle, std::uint64_t* size) {
   if (!GetFileSizeEx(ToHandle(handle), &file_size)) return false;
   *size = static_cast<std::uint64_t>(file_size.QuadPart);
   return true;
-}
-
-bool StampOfFile(FileHandle handle, FileStamp* stamp) {
-  FILE_BASIC_INFO times;
-  LARGE_INTEGER file_size;
-  if (!GetFileInformationByHandleEx(ToHandle(handle), FileBasicInfo, &times, sizeof times) ||
-      !GetFileSizeEx(ToHandle(handle), &file_size)) {
-    return false;
-  }
-  *stamp = {static_cast<std::uint64_t>(file_size.QuadPart), times.LastWriteTime.QuadPart,
-            times.ChangeTime.QuadPart};
-  return true;
-}
-
-bool StampIsSettled(const FileStamp& stamp) {
-  FILETIME now_time;
-  GetSystemTimeAsFileTime(&now_time);
-  const std::int64_t now =
-      static_cast<std::int64_t>(now_time.dwHighDateTime) << 32 | now_time.dwLowDateTime;
-  return std::max(stamp.written, stamp.changed) <= now - kSettledAfter;
 }
 
 // A file object of its own: synchronous reads on one file object are done one at a time.
