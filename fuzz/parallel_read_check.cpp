@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -17,6 +18,7 @@ namespace {
 // as a bad sector does.
 ino_t g_text_file = 0;
 std::uint64_t g_failing_offset = UINT64_MAX;
+std::uint64_t g_end_met_at = UINT64_MAX;
 
 bool IsTextFile(int fd) {
   struct stat status;
@@ -29,7 +31,9 @@ extern "C" ssize_t __real_pread(int fd, void* buffer, size_t size, off_t offset)
 
 extern "C" ssize_t __wrap_pread(int fd, void* buffer, size_t size, off_t offset) {
   const auto at = static_cast<std::uint64_t>(offset);
-  if (at <= g_failing_offset && g_failing_offset - at < size && IsTextFile(fd)) {
+  if (!IsTextFile(fd)) return __real_pread(fd, buffer, size, offset);
+  if (at <= g_end_met_at && g_end_met_at - at < size) size = g_end_met_at - at;
+  if (at <= g_failing_offset && g_failing_offset - at < size) {
     errno = EIO;
     return -1;
   }
@@ -39,13 +43,16 @@ extern "C" ssize_t __wrap_pread(int fd, void* buffer, size_t size, off_t offset)
 void CheckParallelReadAgainstOnePass(const ParallelReadCase& c, const unsigned char* text,
                                      std::size_t length) {
   g_failing_offset = c.failing_offset < length ? c.failing_offset : UINT64_MAX;
-  // One pass reads the text in blocks; a block that fails is read again in 128-byte steps from
-  // its start, up to the step that fails, unless a Ctrl-Z before that step ends the text.
+  g_end_met_at = c.end_met_at < length ? c.end_met_at : UINT64_MAX;
+  // One pass reads the text in blocks, and ends where a read first meets the file's end; a
+  // block that fails is read again in 128-byte steps from its start, up to the step that fails,
+  // unless a Ctrl-Z before that step ends the text.
   constexpr std::uint64_t kStep = platform::TextReader::kRetryStep;
-  const std::size_t readable =
-      g_failing_offset == UINT64_MAX ? length : g_failing_offset / kStep * kStep;
+  const std::size_t present = std::min<std::uint64_t>(length, g_end_met_at);
+  const bool failure_met = g_failing_offset < present;
+  const std::size_t readable = failure_met ? g_failing_offset / kStep * kStep : present;
   const TextScan one_pass = ScanTextPlain(text, readable);
-  const bool fails = readable < length && !one_pass.ended;
+  const bool fails = failure_met && !one_pass.ended;
 
   const int fd = memfd_create("text", MFD_CLOEXEC);
   FUZZ_CHECK(fd >= 0);

@@ -10,6 +10,9 @@ struct ParallelReadCase {
   std::uint64_t chunk_size;  // a multiple of 128
   unsigned chunks_ahead;
   std::uint64_t failing_offset;  // every read that covers it fails; UINT64_MAX for none
+  // A read that covers it stops there, as at the file's end, while reads past it still find
+  // bytes: the file as it is once it shrank after a later chunk was read. UINT64_MAX for none.
+  std::uint64_t end_met_at = UINT64_MAX;
 };
 
 /// Counts the text in a file of its own with the parallel read, and fails the run unless the

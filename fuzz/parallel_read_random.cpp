@@ -1,12 +1,15 @@
 // Parallel reads of random texts against one pass from the start, for as many seconds as the
 // first argument or QUINTREL_RANDOM_SECONDS asks (3 by default): 2 to 8 workers, 1 to 5 chunks
-// ahead, chunks from 128 bytes to several blocks, Ctrl-Z bytes and a failing read at random
-// offsets. Built with ThreadSanitizer, it is the race check of the parallel read; the seed it
-// prints repeats a run.
+// ahead, chunks from 128 bytes to several blocks, Ctrl-Z bytes, a failing read and a read that
+// meets the file's end early at random offsets. The seed is the second argument or
+// QUINTREL_RANDOM_SEED, "random" for a new one; 1 by default, so that a test run meets the same
+// texts every time. Built with ThreadSanitizer, it is the race check of the parallel read; the seed
+// it prints repeats a run.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "parallel_read_check.h"
@@ -15,8 +18,11 @@
 int main(int argc, char** argv) {
   const char* asked = argc > 1 ? argv[1] : std::getenv("QUINTREL_RANDOM_SECONDS");
   const double seconds = asked != nullptr ? std::strtod(asked, nullptr) : 3;
-  const unsigned seed =
-      argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : std::random_device()();
+  const char* seed_asked = argc > 2 ? argv[2] : std::getenv("QUINTREL_RANDOM_SEED");
+  const std::string seed_text = seed_asked != nullptr ? seed_asked : "1";
+  const unsigned seed = seed_text == "random"
+                            ? std::random_device()()
+                            : static_cast<unsigned>(std::strtoul(seed_text.c_str(), nullptr, 10));
   std::printf("parallel_read_random: seed %u, %g s\n", seed, seconds);
   std::mt19937_64 random(seed);
   const auto pick = [&](std::uint64_t lowest, std::uint64_t highest) {
@@ -46,6 +52,7 @@ int main(int argc, char** argv) {
       text[pick(0, length - 1)] = 26;
     }
     c.failing_offset = pick(0, 1) == 0 && length > 0 ? pick(0, length - 1) : UINT64_MAX;
+    c.end_met_at = pick(0, 3) == 0 && length > 0 ? pick(0, length - 1) : UINT64_MAX;
     CheckParallelReadAgainstOnePass(c, text.data(), text.size());
     ++runs;
   } while (std::chrono::steady_clock::now() < end);

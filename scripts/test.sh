@@ -265,6 +265,11 @@ stage_windows() {
     -DQUINTREL_WINE_PREFIX="$WINEPREFIX"
   ctest --preset "test-windows-$wine_arch"
   /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
+  echo "== The Linux test tree, configured after the Windows one: no Windows test in it"
+  cmake --preset test-posix >/dev/null
+  local registered
+  registered=$(ctest --test-dir build/test-posix -N -L windows | grep -c 'Test *#' || true)
+  [ "$registered" = 0 ] || fail "the Linux test tree registered $registered Windows tests"
   trap - EXIT
 }
 
@@ -492,8 +497,8 @@ stage_valgrind() {
   build_preset test-valgrind
   local wrapper=$root/build/test-valgrind/quintrel-under-memcheck
   # Any error memcheck finds changes the exit code, which every end-to-end test checks.
-  printf '#!/bin/sh\nexec valgrind -q --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite,indirect --log-file=/tmp/quintrel-memcheck.%%p %s "$@"\n' \
-    "$root/build/test-valgrind/quintrel" >"$wrapper"
+  printf '#!/bin/sh\nexec valgrind -q --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite,indirect --log-file=%s/memcheck.%%p %s "$@"\n' \
+    "$root/build/test-valgrind" "$root/build/test-valgrind/quintrel" >"$wrapper"
   chmod +x "$wrapper"
   # Left out: the runs of another program (fault injection, failing allocation, a copy run as
   # nobody); the outputs that cannot be written: a closed standard output, whose descriptor

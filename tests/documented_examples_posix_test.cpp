@@ -151,6 +151,10 @@ TEST_F(DocumentedExamples, QuintrelEachChecksEveryName) {
 // The hook that the repository offers, run by the pre-commit framework itself as the README's
 // configuration asks for it, from a copy of the repository that stands where the address would.
 TEST_F(DocumentedExamples, ThePreCommitFrameworkRefusesEveryStagedFileWithTabs) {
+  if (RunScript("command -v pre-commit").exit_code != 0) {
+    GTEST_SKIP() << "the pre-commit framework is not installed (Debian: pre-commit); the test "
+                    "script's linux stage installs it";
+  }
   std::string config = DocumentedExample(README_PATH, ".pre-commit-config.yaml");
   const std::string address = "https://quintrel.example.org/quintrel.git";
   ASSERT_NE(config.find(address), std::string::npos);

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -281,6 +280,36 @@ TEST_F(EndToEnd, ExhaustedMemoryEndsTheRunWithItsReport) {
                         "quintrel_failing_allocation");
     EXPECT_EQ(result.exit_code, 2);
   }
+}
+
+// Whichever request for memory fails first, the run ends in its report, never by a signal; and
+// when the report line is being formed as memory runs out, with the line before it still in the
+// buffer of an output that cannot take it, both failures are told. Each run fails one request
+// later than the run before, up to the first run that needs no failing request at all.
+TEST_F(EndToEnd, WhicheverRequestForMemoryFailsTheRunEndsInItsReport) {
+  int both_told = 0;
+  int runs = 0;
+  for (int first_failing = 1;; ++first_failing) {
+    ASSERT_LT(first_failing, 1000) << "every run ran out of memory";
+    SCOPED_TRACE("request " + std::to_string(first_failing) + " fails");
+    setenv("QUINTREL_TEST_FAIL_FROM", std::to_string(first_failing).c_str(), 1);
+    const RunResult result =
+        Run({"notes.txt"}, Output::kNoGrowth, QUINTREL_FAILING_ALLOCATION_PATH);
+    unsetenv("QUINTREL_TEST_FAIL_FROM");
+    ++runs;
+    if (result.exit_code == 217) continue;  // during start-up: its line cannot be written here
+    ASSERT_EQ(result.exit_code, 2) << result.err;
+    const bool out_of_memory = result.err.find("Exception EOutOfMemory") != std::string::npos;
+    const bool unwritten = result.err.find("Exception EInOutError") != std::string::npos;
+    if (out_of_memory && unwritten) ++both_told;
+    if (!out_of_memory) {
+      // The run that needed no failing request: only its output is lost, and told.
+      ExpectFailureReport(result.err, "EInOutError", "I/O error 223.",
+                          "quintrel_failing_allocation");
+      break;
+    }
+  }
+  EXPECT_GT(both_told, 0) << "in " << runs << " runs";
 }
 
 TEST_F(EndToEnd, SwitchesAskForHelpOrQuiet) {
@@ -565,7 +594,9 @@ TEST_F(FaultInjected, WorkersSharingALargeFileCountAsOnePass) {
 // What the fault-injection program tells with QUINTREL_TEST_TELL=1.
 struct Told {
   int threads_started = 0;
+  int threads_joined = 0;
   long writer_waited_ms = -1;  // -1: no writer told how long its open waited
+  std::string output_writes;   // the lines that tell of writes to standard output
   std::string other;           // every other line
 };
 
@@ -574,11 +605,15 @@ Told ReadTold(const std::string& err) {
   std::istringstream lines(err);
   std::string line;
   while (std::getline(lines, line)) {
-    long milliseconds = 0;
+    const std::string waited = "writer waited ";
     if (line == "thread started") {
       ++told.threads_started;
-    } else if (std::sscanf(line.c_str(), "writer waited %ld ms", &milliseconds) == 1) {
-      told.writer_waited_ms = milliseconds;
+    } else if (line == "thread joined") {
+      ++told.threads_joined;
+    } else if (line.compare(0, waited.size(), waited) == 0) {
+      told.writer_waited_ms = std::strtol(line.c_str() + waited.size(), nullptr, 10);
+    } else if (line.rfind("standard output written: ", 0) == 0) {
+      told.output_writes += line + "\n";
     } else {
       told.other += line + "\n";
     }
@@ -768,30 +803,91 @@ TEST_F(FaultInjected, WorkersThatCannotBeHadLeaveTheirChunksToTheOthers) {
   std::string text(3 * kChunk + 1000, '\t');
   text[2 * kChunk + 7] = '\x1a';
   dir_.WriteFile("large.txt", text);
-  for (const char* fault : {"no-second-handle", "no-second-block", "no-thread"}) {
-    SCOPED_TRACE(fault);
-    const RunResult result = RunWithFault(fault, "large.txt", 4);
+  struct Case {
+    const char* fault;
+    int threads_started;  // of the three helpers that four processors ask for
+  };
+  // The second start failing leaves one thread to join, and only that one.
+  const Case cases[] = {{"no-second-handle", 0},
+                        {"no-second-block", 0},
+                        {"no-thread", 0},
+                        {"second-thread-fails", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    setenv("QUINTREL_TEST_TELL", "1", 1);
+    const RunResult result = RunWithFault(c.fault, "large.txt", 4);
+    unsetenv("QUINTREL_TEST_TELL");
     EXPECT_EQ(result.out, Report(static_cast<int>(2 * kChunk + 7), dir_.Join("large.txt")));
-    EXPECT_EQ(result.err, "");
+    const Told told = ReadTold(result.err);
+    EXPECT_EQ(told.threads_started, c.threads_started);
+    EXPECT_EQ(told.threads_joined, c.threads_started);
+    EXPECT_EQ(told.other, "");
     EXPECT_EQ(result.exit_code, 1);
   }
 }
 
-// A file that holds far more than its text: once one reader has met the Ctrl-Z, the others stop
-// within the read they are making and take no later chunk, however large the file, even while
-// an earlier chunk keeps the end from being added up.
+// A file that holds far more than its text: once one reader has met the Ctrl-Z, or a read that
+// fails, the others stop within the read they are making and take no later chunk, however large
+// the file, even while an earlier chunk keeps the end from being added up.
 TEST_F(FaultInjected, WorkersStopWithinOneReadOnceTheTextHasEnded) {
   const TempDir sparse(SparseFileFolder());
-  const std::uint64_t ctrl_z_at = (std::uint64_t{64} << 20) + 1;
+  const std::uint64_t end_at = (std::uint64_t{64} << 20) + 1;
   const std::string path =
-      sparse.WriteSparseFile("huge.txt", std::uint64_t{1} << 40, {{0, "\t"}, {ctrl_z_at, "\x1a"}});
+      sparse.WriteSparseFile("huge.txt", std::uint64_t{1} << 40, {{0, "\t"}, {end_at, "\x1a"}});
   constexpr int kProcessors = 4;
-  const RunResult result =
-      RunWithFault("reads-after-ctrl-z-at:" + std::to_string(ctrl_z_at), path, kProcessors);
-  EXPECT_EQ(result.out, Report(1, path));
-  EXPECT_EQ(result.exit_code, 1);
-  const auto reads_after = std::count(result.err.begin(), result.err.end(), '\n');
-  EXPECT_LE(reads_after, kProcessors - 1) << result.err;
+  for (const char* fault : {"reads-after-ctrl-z-at:", "reads-after-error-at:"}) {
+    SCOPED_TRACE(fault);
+    const RunResult result = RunWithFault(fault + std::to_string(end_at), path, kProcessors);
+    std::istringstream lines(result.err);
+    std::string line;
+    int reads_after = 0;
+    std::string report;
+    while (std::getline(lines, line)) {
+      if (line.rfind("read after ", 0) == 0) {
+        ++reads_after;
+      } else {
+        report += line + "\n";
+      }
+    }
+    EXPECT_LE(reads_after, kProcessors - 1) << result.err;
+    if (std::string(fault) == "reads-after-ctrl-z-at:") {
+      EXPECT_EQ(result.out, Report(1, path));
+      EXPECT_EQ(report, "");
+      EXPECT_EQ(result.exit_code, 1);
+    } else {
+      EXPECT_EQ(result.out, "");
+      ExpectFailureReport(report, "EInOutError", "I/O error 1117.", "quintrel_fault_injection");
+      EXPECT_EQ(result.exit_code, 2);
+    }
+  }
+}
+
+// A character device takes each line as it ends, as a console does; a file takes the report
+// whole when the run ends.
+TEST_F(FaultInjected, OutputToADeviceIsWrittenAtEveryLineEnd) {
+  struct Case {
+    const char* what;
+    Output output;
+    std::string writes;
+  };
+  const std::string line = Report(4, dir_.Join("notes.txt")).substr(1);
+  const Case cases[] = {
+      {"a character device", Output::kDevNull,
+       "standard output written: 1 bytes\nstandard output written: " + std::to_string(line.size()) +
+           " bytes\n"},
+      {"a file", Output::kFile,
+       "standard output written: " + std::to_string(line.size() + 1) + " bytes\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    setenv("QUINTREL_TEST_TELL", "1", 1);
+    const RunResult result = Run({"notes.txt"}, c.output, QUINTREL_FAULT_INJECTION_PATH);
+    unsetenv("QUINTREL_TEST_TELL");
+    const Told told = ReadTold(result.err);
+    EXPECT_EQ(told.output_writes, c.writes);
+    EXPECT_EQ(told.other, "");
+    EXPECT_EQ(result.exit_code, 1);
+  }
 }
 
 // Offsets past 4 GiB need their high 32 bits: the tabs stand only there.

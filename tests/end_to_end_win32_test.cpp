@@ -219,6 +219,33 @@ TEST_F(WindowsEndToEnd, AFailureReportCarriesANameInUtf8Whole) {
   EXPECT_EQ(result.exit_code, 2);
 }
 
+// The module's name comes whole from a path of any length: in UTF-8 a path of fewer than 260
+// characters can take more than 260 bytes. The exe stands in a folder of Cyrillic letters
+// (2 bytes each) that makes its whole path so many bytes, and, last, in two folders whose path
+// is longer than MAX_PATH characters too.
+TEST_F(WindowsEndToEnd, AFailureReportNamesTheModuleFromAPathOfAnyLength) {
+  const std::string tail = "\\quintrel.exe";
+  const auto folder_of = [&](std::size_t path_bytes) {
+    const std::size_t bytes = path_bytes - Full("").size() - tail.size();
+    std::string folder(bytes % 2, 'a');
+    for (std::size_t i = 0; i < bytes / 2; ++i) folder += "\xD0\x96";
+    return folder;
+  };
+  const std::string long_folder(200, 'l');
+  const std::string folders[] = {folder_of(259), folder_of(261), folder_of(400),
+                                 long_folder + "/" + long_folder};
+  for (const std::string& folder : folders) {
+    SCOPED_TRACE(std::to_string(Full(folder).size() + tail.size()) + " bytes");
+    std::filesystem::create_directories(dir_.Join(folder));
+    std::filesystem::copy_file(QUINTREL_EXE, dir_.Join(folder + "/quintrel.exe"));
+    const RunResult result =
+        Run("Quintrel notes.txt", "notes.txt", {}, Full(folder + "/quintrel.exe"));
+    EXPECT_EQ(result.out, "");
+    ExpectFailureReport(result.err, "EInOutError", "I/O error 32.");
+    EXPECT_EQ(result.exit_code, 2);
+  }
+}
+
 TEST_F(WindowsEndToEnd, TheProgramCarriesItsVersionAndManifest) {
   RunOptions options;
   options.program = WINE_LOADER;

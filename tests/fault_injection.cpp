@@ -1,6 +1,7 @@
 // Faults that another process or the system could cause at a given moment, made certain for the
 // test-only program quintrel_fault_injection. The linker sends the program's stat(), fstatfs(),
-// read(), pread(), write(), close(), fcntl(), pthread_create() and sched_getaffinity() here
+// read(), pread(), write(), close(), fcntl(), pthread_create(), pthread_join() and
+// sched_getaffinity() here
 // (--wrap); QUINTREL_TEST_FAULT picks the fault:
 //   vanish            the file is removed right after the existence test has found it
 //   close-fails       closing the file fails with EIO once it has been closed
@@ -27,17 +28,21 @@
 //                     read past N that ends after the byte 26 was brought is told on standard
 //                     error ("read after the Ctrl-Z at N"), and each thread's first such read
 //                     waits 200 ms, time enough for the program to take note.
+//   reads-after-error-at:N  the same, with a read that fails (EIO) at offset N in place of the
+//                     byte 26: every read of the file that covers N fails
 //   foreign-file-system  fstatfs() answers that the file lies on NFS
 //   no-second-handle  a file handle cannot be duplicated (EMFILE)
 //   no-second-block   no reader's block can be had but the first one
 //   no-thread         no thread can be started (EAGAIN)
+//   second-thread-fails  the second thread cannot be started (EAGAIN); the others can
 // QUINTREL_TEST_PROCESSORS=N gives the program N processors to share a large file among.
 // The writer is a process of its own that opens the file for writing as any program would, so
 // that a lease the program holds keeps it waiting. Once it has started, each read of the file
 // waits until it has written, or until /proc/locks shows it held by the program's lease; while it
 // is held, each read takes 250 ms longer, so that readers that go on reading keep it waiting long.
 // With QUINTREL_TEST_TELL=1 the program tells on standard error each thread it starts ("thread
-// started") and how long the writer's open waited ("writer waited N ms").
+// started") and joins ("thread joined"), how long the writer's open waited ("writer waited N ms"),
+// and each write to standard output ("standard output written: N bytes").
 #include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
@@ -69,6 +74,7 @@ ssize_t __real_pread(int fd, void* buffer, size_t size, off_t offset);
 int __real_fcntl(int fd, int command, ...);
 int __real_pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*run)(void*),
                           void* argument);
+int __real_pthread_join(pthread_t thread, void** result);
 int __real_sched_getaffinity(pid_t pid, size_t size, cpu_set_t* set);
 }
 
@@ -256,8 +262,9 @@ std::atomic<bool> g_later_chunk_begun{false};
 std::atomic<bool> g_ctrl_z_brought{false};
 thread_local bool t_waited_after_ctrl_z = false;
 
+// The read that covers the text's end brings the byte 26, or fails.
 template <class Read>
-ssize_t ReadAroundCtrlZ(off_t ctrl_z_at, off_t at, size_t size, Read read) {
+ssize_t ReadAroundTextEnd(off_t ctrl_z_at, bool fails, off_t at, size_t size, Read read) {
   const off_t chunk = ctrl_z_at / kSecondChunk * kSecondChunk;
   if (at >= chunk + kSecondChunk) {
     g_later_chunk_begun = true;
@@ -266,10 +273,12 @@ ssize_t ReadAroundCtrlZ(off_t ctrl_z_at, off_t at, size_t size, Read read) {
     AwaitMoment(g_ctrl_z_brought);
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
   }
-  const ssize_t count = read();
-  if (Covers(at, size, ctrl_z_at)) {
+  const bool covers = Covers(at, size, ctrl_z_at);
+  const ssize_t count = covers && fails ? -1 : read();
+  if (covers) {
     AwaitMoment(g_later_chunk_begun);
     g_ctrl_z_brought = true;
+    if (fails) errno = EIO;
   } else if (at > ctrl_z_at && g_ctrl_z_brought.load()) {
     const std::string line = "read after the Ctrl-Z at " + std::to_string(at) + "\n";
     if (write(STDERR_FILENO, line.data(), line.size()) < 0) std::abort();
@@ -288,7 +297,10 @@ ssize_t ReadWithFault(int fd, off_t at, size_t size, Read read) {
     return -1;
   }
   if (const off_t ctrl_z_at = FaultOffset("reads-after-ctrl-z-at:"); ctrl_z_at >= 0) {
-    return ReadAroundCtrlZ(ctrl_z_at, at, size, read);
+    return ReadAroundTextEnd(ctrl_z_at, false, at, size, read);
+  }
+  if (const off_t error_at = FaultOffset("reads-after-error-at:"); error_at >= 0) {
+    return ReadAroundTextEnd(error_at, true, at, size, read);
   }
   if (Fault("slow-start") && at == 0) {
     static std::once_flag slowed;
@@ -344,7 +356,11 @@ ssize_t __wrap_pread(int fd, void* buffer, size_t size, off_t offset) {
 
 ssize_t __wrap_write(int fd, const void* data, size_t size) {
   if (fd == STDOUT_FILENO && Fault("write-takes-nothing")) return 0;
-  return __real_write(fd, data, size);
+  const ssize_t written = __real_write(fd, data, size);
+  if (fd == STDOUT_FILENO && Telling()) {
+    Tell("standard output written: " + std::to_string(written) + " bytes\n");
+  }
+  return written;
 }
 
 int __wrap_close(int fd) {
@@ -369,10 +385,16 @@ int __wrap_fcntl(int fd, int command, ...) {
 
 int __wrap_pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*run)(void*),
                           void* argument) {
-  if (Fault("no-thread")) return EAGAIN;
+  static std::atomic<int> starts{0};
+  if (Fault("no-thread") || (Fault("second-thread-fails") && ++starts == 2)) return EAGAIN;
   const int result = __real_pthread_create(thread, attributes, run, argument);
   if (result == 0 && Telling()) Tell("thread started\n");
   return result;
+}
+
+int __wrap_pthread_join(pthread_t thread, void** result) {
+  if (Telling()) Tell("thread joined\n");
+  return __real_pthread_join(thread, result);
 }
 
 int __wrap_sched_getaffinity(pid_t pid, size_t size, cpu_set_t* set) {

@@ -63,9 +63,11 @@ bool ChangeDirectory(const std::string& path, const std::vector<std::string>& co
     case Output::kClosed:
       close(STDOUT_FILENO);
       break;
-    case Output::kDevFull: {
-      const int full = open("/dev/full", O_WRONLY);
-      dup2(full, STDOUT_FILENO);
+    case Output::kDevFull:
+    case Output::kDevNull: {
+      const int device =
+          open(options.output == Output::kDevFull ? "/dev/full" : "/dev/null", O_WRONLY);
+      dup2(device, STDOUT_FILENO);
       break;
     }
     case Output::kNoGrowth:

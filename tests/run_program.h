@@ -8,6 +8,7 @@ enum class Output {
   kFile,      // a regular file: the program buffers
   kClosed,    // descriptor 1 closed
   kDevFull,   // a character device on which every write fails with ENOSPC
+  kDevNull,   // a character device that takes every write
   kNoGrowth,  // a regular file that cannot grow (RLIMIT_FSIZE 0, SIGXFSZ at its default)
   kTenBytes,  // a regular file that can grow to 10 bytes only (RLIMIT_FSIZE 10)
 };

@@ -12,7 +12,7 @@ namespace platform {
 
 /// A text formed in place: the report of exhausted memory must need none.
 struct FailureText {
-  char text[Exception::kMessageCapacity + 512];
+  char text[Exception::kMessageCapacity + sizeof(os::CodeLocation::module_name) + 128];
   std::size_t length;
   std::string_view View() const { return {text, length}; }
 };

@@ -196,7 +196,7 @@ int CountTabsInParallel(platform::TextReader& reader, std::uint64_t size, const 
   std::optional<platform::TextReader> helpers[kMostHelpers];
   Reader helper_readers[kMostHelpers];
   os::ThreadStart starts[kMostHelpers];
-  os::ThreadHandle threads[kMostHelpers];
+  os::ThreadHandle threads[kMostHelpers] = {};
   unsigned started = 0;
   while (started + 1 < std::min(plan.workers, kMostWorkers)) {
     platform::TextReader& helper = helpers[started].emplace(std::string());

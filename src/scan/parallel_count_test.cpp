@@ -1,5 +1,7 @@
 #include "scan/parallel_count.h"
 
+#include <filesystem>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -10,11 +12,12 @@
 namespace QuintrelU {
 namespace {
 
-std::int64_t CountInParallel(const std::string& path, const ParallelPlan& plan, int* code) {
+// told_size: the size the count is told the file has, which it may no longer have.
+std::int64_t CountInParallel(const std::string& path, std::uint64_t told_size,
+                             const ParallelPlan& plan, int* code) {
   platform::TextReader reader(path);
   EXPECT_EQ(reader.Open(), 0);
-  std::uint64_t size = 0;
-  EXPECT_TRUE(reader.SizeOfRegularFile(&size));
+  const std::uint64_t size = told_size;
   std::int64_t tabs = 0;
   const os::ReadLease no_writer_comes;
   *code = CountTabsInParallel(reader, size, plan, no_writer_comes, &tabs);
@@ -24,7 +27,9 @@ std::int64_t CountInParallel(const std::string& path, const ParallelPlan& plan, 
 
 // Small chunks make many of them from a small file, and a small window makes the readers wait
 // for the sum; the plain loop over the whole file is the one pass from the start that the
-// workers must agree with.
+// workers must agree with. A file that grew after its size was taken is read to its real end;
+// one that shrank ends where a read first meets its end. More chunks ahead than the readers may
+// run are held to what they may.
 TEST(ParallelCount, CountsAsOnePassFromTheStartWhereverACtrlZStands) {
   constexpr std::size_t kChunk = 8 * platform::TextReader::kRetryStep;
   constexpr std::size_t kSize = 10 * kChunk + 17;
@@ -49,14 +54,36 @@ TEST(ParallelCount, CountsAsOnePassFromTheStartWhereverACtrlZStands) {
     const TextScan one_pass =
         ScanTextPlain(reinterpret_cast<const unsigned char*>(text.data()), text.size());
     for (unsigned workers : {2u, 3u, 8u}) {
-      for (unsigned chunks_ahead : {1u, 2u, 32u}) {
-        int code = -1;
-        EXPECT_EQ(CountInParallel(path, {workers, kChunk, chunks_ahead}, &code), one_pass.tabs)
-            << c.where << ", " << workers << " workers, " << chunks_ahead << " chunks ahead";
-        EXPECT_EQ(code, 0);
+      for (unsigned chunks_ahead : {1u, 2u, 32u, 33u, 64u}) {
+        for (std::uint64_t told_size : {kSize, kSize - 4 * kChunk - 3, kSize + 3 * kChunk}) {
+          int code = -1;
+          EXPECT_EQ(CountInParallel(path, told_size, {workers, kChunk, chunks_ahead}, &code),
+                    one_pass.tabs)
+              << c.where << ", " << workers << " workers, " << chunks_ahead
+              << " chunks ahead, told " << told_size << " bytes";
+          EXPECT_EQ(code, 0);
+        }
       }
     }
   }
+}
+
+std::size_t OpenDescriptors() {
+  return static_cast<std::size_t>(std::distance(
+      std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator()));
+}
+
+// Each helper's handle is closed with its reader, whatever ended the count.
+TEST(ParallelCount, HelpersLeaveNoHandleOpen) {
+  constexpr std::size_t kChunk = 8 * platform::TextReader::kRetryStep;
+  TempDir dir;
+  std::string text(10 * kChunk, '\t');
+  text[5 * kChunk + 3] = '\x1a';
+  const std::string path = dir.WriteFile("text", text);
+  const std::size_t before = OpenDescriptors();
+  int code = -1;
+  EXPECT_EQ(CountInParallel(path, text.size(), {8, kChunk, 2}, &code), 5 * kChunk + 3);
+  EXPECT_EQ(OpenDescriptors(), before);
 }
 
 TEST(ParallelCount, OnlyALargeFileOnSeveralProcessorsIsShared) {

@@ -24,6 +24,16 @@ struct TextScanKernel {
   TextScanner scan;
 };
 
-/// Every pass this processor runs, fastest first, the plain loop last; *count receives their
-/// number.
+/// What the vector passes need of a processor; each build asks only of its own family's.
+struct CpuFeatures {
+  bool sse2;
+  bool avx2;
+  bool neon;
+};
+
+/// Every pass that a processor with these features runs, fastest first, the plain loop last;
+/// *count receives their number.
+const TextScanKernel* TextScanKernelsFor(const CpuFeatures& cpu, std::size_t* count);
+
+/// The same for this processor.
 const TextScanKernel* AvailableTextScanKernels(std::size_t* count);

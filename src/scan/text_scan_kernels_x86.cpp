@@ -1,10 +1,15 @@
 #include "platform/os/cpu.h"
 #include "scan/text_scan_simd.h"
 
-const TextScanKernel* AvailableTextScanKernels(std::size_t* count) {
+const TextScanKernel* TextScanKernelsFor(const CpuFeatures& cpu, std::size_t* count) {
   static const TextScanKernel all[] = {
       {"avx2", ScanTextAvx2}, {"sse2", ScanTextSse2}, {"plain", ScanTextPlain}};
-  const std::size_t first = os::CpuHasAvx2() ? 0 : os::CpuHasSse2() ? 1 : 2;
+  // Every processor with AVX2 has SSE2.
+  const std::size_t first = cpu.avx2 && cpu.sse2 ? 0 : cpu.sse2 ? 1 : 2;
   *count = 3 - first;
   return all + first;
+}
+
+const TextScanKernel* AvailableTextScanKernels(std::size_t* count) {
+  return TextScanKernelsFor({os::CpuHasSse2(), os::CpuHasAvx2(), false}, count);
 }

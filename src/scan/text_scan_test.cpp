@@ -74,18 +74,33 @@ TEST(TextScan, CountersNeverOverflowOnLongRunsOfTabs) {
 // which ScanText takes the first and the plain loop must stay as the last resort.
 // The widest pass the processor runs comes first, as the compiler's own look at the processor
 // tells it; the plain loop, the one every processor runs, last.
-TEST(TextScan, TheWidestPassComesFirstAndThePlainLoopLast) {
-  std::vector<std::string> expected;
+// The processor's features decide which passes run, widest first, the plain loop always last.
+TEST(TextScan, TheWidestPassThatTheProcessorRunsComesFirst) {
+  struct Case {
+    CpuFeatures cpu;
+    std::vector<std::string> names;
+  };
 #if defined(__x86_64__) || defined(__i386__)
-  if (__builtin_cpu_supports("avx2")) expected.push_back("avx2");
-  if (__builtin_cpu_supports("sse2")) expected.push_back("sse2");
+  const Case cases[] = {
+      {{true, true, false}, {"avx2", "sse2", "plain"}},
+      {{true, false, false}, {"sse2", "plain"}},
+      {{false, false, false}, {"plain"}},
+  };
 #elif defined(__aarch64__)
-  expected.push_back("neon");
+  const Case cases[] = {
+      {{false, false, true}, {"neon", "plain"}},
+      {{false, false, false}, {"plain"}},
+  };
+#else
+  const Case cases[] = {{{true, true, true}, {"plain"}}};
 #endif
-  expected.push_back("plain");
-  std::vector<std::string> names;
-  for (const TextScanKernel& kernel : Kernels()) names.push_back(kernel.name);
-  EXPECT_EQ(names, expected);
+  for (const Case& c : cases) {
+    std::size_t count = 0;
+    const TextScanKernel* kernels = TextScanKernelsFor(c.cpu, &count);
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < count; ++i) names.push_back(kernels[i].name);
+    EXPECT_EQ(names, c.names);
+  }
 }
 
 }  // namespace

@@ -8,30 +8,51 @@
 
 namespace {
 
-std::string InCodePage(UINT code_page, const std::wstring& text) {
-  char bytes[256];
-  const int count = WideCharToMultiByte(code_page, 0, text.data(), static_cast<int>(text.size()),
-                                        bytes, sizeof bytes, nullptr, nullptr);
-  return std::string(bytes, static_cast<std::size_t>(count));
-}
-
-// The report's letters above 127 are those of the console's code page, whatever their length.
-TEST(ProcessWin32, TheFailureReportTakesTheConsolesCodePage) {
-  const std::wstring text = L"I/O error in caf\u00e9 \u00fcber \u00a3 5.";
-  const std::string ansi = InCodePage(CP_ACP, text);
-  const std::string oem = InCodePage(CP_OEMCP, text);
+// The report's letters above 127 as the OEM code page writes them, pinned byte for byte for the
+// code pages the tests run under: Wine's for an English locale, and UTF-8 under the manifest's
+// setting.
+TEST(ProcessWin32, TheFailureReportIsWrittenInTheOemCodePage) {
+  struct Case {
+    UINT ansi;
+    UINT oem;
+    std::string text;
+    std::string written;
+  };
+  const Case cases[] = {
+      {1252, 437,
+       "caf\xE9 \xFC"
+       "ber \xA3 5.",
+       "caf\x82 \x81"
+       "ber \x9C 5."},
+      {1252, 850,
+       "caf\xE9 \xFC"
+       "ber \xA3 5.",
+       "caf\x82 \x81"
+       "ber \x9C 5."},
+      {65001, 65001,
+       "caf\xC3\xA9 \xC3\xBC"
+       "ber \xC2\xA3 5.",
+       "caf\xC3\xA9 \xC3\xBC"
+       "ber \xC2\xA3 5."},
+  };
+  const Case* found = nullptr;
+  for (const Case& c : cases) {
+    if (c.ansi == GetACP() && c.oem == GetOEMCP()) found = &c;
+  }
+  ASSERT_NE(found, nullptr) << "no bytes pinned for code pages " << GetACP() << " and "
+                            << GetOEMCP();
   char buffer[256];
-  ansi.copy(buffer, ansi.size());
-  const std::size_t length = os::ToOemText(buffer, ansi.size(), sizeof buffer);
-  EXPECT_EQ(std::string(buffer, length), oem);
+  found->text.copy(buffer, found->text.size());
+  const std::size_t length = os::ToOemText(buffer, found->text.size(), sizeof buffer);
+  EXPECT_EQ(std::string(buffer, length), found->written);
 }
 
 TEST(ProcessWin32, AReportThatWouldNotFitIsLeftAsItIs) {
-  const std::string ansi = InCodePage(CP_ACP, L"caf\u00e9");
+  const std::string text = GetACP() == 65001 ? "caf\xC3\xA9" : "caf\xE9";
   char buffer[16];
-  ansi.copy(buffer, ansi.size());
-  EXPECT_EQ(os::ToOemText(buffer, ansi.size(), 2), ansi.size());
-  EXPECT_EQ(std::string(buffer, ansi.size()), ansi);
+  text.copy(buffer, text.size());
+  EXPECT_EQ(os::ToOemText(buffer, text.size(), 2), text.size());
+  EXPECT_EQ(std::string(buffer, text.size()), text);
 }
 
 }  // namespace
