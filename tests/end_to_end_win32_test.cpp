@@ -220,21 +220,32 @@ TEST_F(WindowsEndToEnd, AFailureReportCarriesANameInUtf8Whole) {
 }
 
 // The module's name comes whole from a path of any length: in UTF-8 a path of fewer than 260
-// characters can take more than 260 bytes. The exe stands in a folder of Cyrillic letters
-// (2 bytes each) that makes its whole path so many bytes, and, last, in two folders whose path
-// is longer than MAX_PATH characters too.
+// characters can take more than 260 bytes. The exe stands in folders of Cyrillic letters (2 bytes
+// each) that make its whole path so many bytes. (Wine 8 starts no program whose path is longer
+// than MAX_PATH characters.)
 TEST_F(WindowsEndToEnd, AFailureReportNamesTheModuleFromAPathOfAnyLength) {
   const std::string tail = "\\quintrel.exe";
   const auto folder_of = [&](std::size_t path_bytes) {
-    const std::size_t bytes = path_bytes - Full("").size() - tail.size();
-    std::string folder(bytes % 2, 'a');
-    for (std::size_t i = 0; i < bytes / 2; ++i) folder += "\xD0\x96";
+    // Linux takes at most 255 bytes a component: a separator after every 100 letters.
+    std::string folder;
+    std::size_t in_component = 0;
+    for (std::size_t bytes = path_bytes - Full("").size() - tail.size(); bytes > 0;) {
+      if (in_component == 200) {
+        folder += "/";
+        bytes -= 1;
+        in_component = 0;
+      } else if (bytes == 1) {
+        folder += "a";
+        bytes -= 1;
+      } else {
+        folder += "\xD0\x96";
+        bytes -= 2;
+        in_component += 2;
+      }
+    }
     return folder;
   };
-  const std::string long_folder(200, 'l');
-  const std::string folders[] = {folder_of(259), folder_of(261), folder_of(400),
-                                 long_folder + "/" + long_folder};
-  for (const std::string& folder : folders) {
+  for (const std::string& folder : {folder_of(259), folder_of(261), folder_of(400)}) {
     SCOPED_TRACE(std::to_string(Full(folder).size() + tail.size()) + " bytes");
     std::filesystem::create_directories(dir_.Join(folder));
     std::filesystem::copy_file(QUINTREL_EXE, dir_.Join(folder + "/quintrel.exe"));
