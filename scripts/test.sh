@@ -7,7 +7,10 @@
 #   package   the .deb as dpkg-buildpackage makes it and the .zip, each built twice and
 #             compared; the .deb checked without installing it, and by lintian --pedantic; the
 #             source package, lintian-clean, built by sbuild in a clean bookworm chroot with its
-#             tests and again with nocheck, and its autopkgtests run in another clean one
+#             tests and again with nocheck, and its autopkgtests run in another clean one; the
+#             release (scripts/release.sh) made twice, in two folders and a day apart, the same
+#             to the byte, its archives' files, its static programs run in an empty root, and
+#             what it refuses
 #   arm64     the Linux program for 64-bit ARM, every Linux test built for it and run under
 #             qemu-user, and its .deb
 #   sanitize  the Linux tests again under AddressSanitizer and UndefinedBehaviorSanitizer
@@ -288,7 +291,9 @@ expect_same_bytes() {
 
 stage_package() {
   need package g++ make cmake git man-db lintian debhelper mandoc g++-mingw-w64-i686-posix \
-    sbuild mmdebstrap autopkgtest uidmap
+    g++-mingw-w64-x86-64-posix g++-aarch64-linux-gnu qemu-user-static faketime unzip sbuild \
+    mmdebstrap autopkgtest uidmap
+  register_arm64_binfmt
   run_readme_build posix
   # Here without its tests, which the clean build below runs.
   echo "== The Debian package as a packager builds it (dpkg-buildpackage), twice"
@@ -344,6 +349,102 @@ stage_package() {
   done
   expect_same_bytes "build/zip/$zip" "build/zip-again/$zip"
   check_clean_debian_builds "$version"
+  check_release "$version"
+}
+
+# What a program in a root of its own says of the sample beside it, as root or in a user
+# namespace: nothing of the host's is there.
+run_in_empty_root() {
+  local program=$1 empty
+  empty=$(mktemp -d)
+  cp "$program" "$empty/quintrel"
+  cp samples/notes.txt "$empty/"
+  if [ "$(id -u)" = 0 ]; then
+    chroot "$empty" /quintrel /notes.txt || true
+  else
+    unshare -r chroot "$empty" /quintrel /notes.txt || true
+  fi
+  rm -rf "$empty"
+}
+
+# The release as the README makes it, twice, from a clone of the commit: in two folders, the
+# second a day ahead, with the same checksums; each archive's files; the static programs run in
+# an empty root; and what the command refuses, with nothing left behind.
+check_release() {
+  local version=$1 clone=$root/build/release-clone first second name listing expected
+  echo "== The release (scripts/release.sh) from a clone of the commit, twice: in two folders, the"
+  echo "   second a day ahead (faketime)"
+  rm -rf "$clone" build/release-first build/release-second
+  git clone -q "$root" "$clone"
+  "$clone/scripts/release.sh" "$root/build/release-first" >build/release-first.log 2>&1 ||
+    { tail -n 40 build/release-first.log; fail "scripts/release.sh"; }
+  faketime -f '+1d' "$clone/scripts/release.sh" "$root/build/release-second/dist" \
+    >build/release-second.log 2>&1 || { tail -n 40 build/release-second.log; fail "scripts/release.sh a day ahead"; }
+  first=build/release-first second=build/release-second/dist
+  cmp -s "$first/SHA256SUMS" "$second/SHA256SUMS" ||
+    fail "two releases of one commit differ: $(diff "$first/SHA256SUMS" "$second/SHA256SUMS")"
+  (cd "$second" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not check"
+  expected="quintrel-$version-linux-aarch64.tar.gz quintrel-$version-linux-x86_64.tar.gz"
+  expected+=" quintrel-$version-win-i686.zip quintrel-$version-win-x86_64.zip"
+  expected+=" quintrel-$version.tar.gz quintrel_${version}_amd64.deb quintrel_${version}_arm64.deb"
+  [ "$(awk '{print $2}' "$first/SHA256SUMS" | tr '\n' ' ')" = "$expected " ] ||
+    fail "SHA256SUMS lists: $(awk '{print $2}' "$first/SHA256SUMS")"
+  echo "reproducible: $(wc -l <"$first/SHA256SUMS") artefacts, SHA256SUMS the same"
+
+  echo "== Each archive's files"
+  for arch in x86_64 aarch64; do
+    name=quintrel-$version-linux-$arch
+    listing=$(tar -tvzf "$first/$name.tar.gz" | awk '{print $1, $2, $6}' | tr '\n' ';')
+    [ "$listing" = "drwxr-xr-x 0/0 $name/;-rw-r--r-- 0/0 $name/LICENSE;-rw-r--r-- 0/0 $name/README.md;-rwxr-xr-x 0/0 $name/quintrel;-rwxr-xr-x 0/0 $name/quintrel-each;-rw-r--r-- 0/0 $name/quintrel-each.1;-rw-r--r-- 0/0 $name/quintrel.1;" ] ||
+      fail "$name.tar.gz holds: $listing"
+  done
+  for arch in i686 x86_64; do
+    listing=$(unzip -Z1 "$first/quintrel-$version-win-$arch.zip" | sort | tr '\n' ' ')
+    [ "$listing" = "LICENSE.txt README-Windows.txt THIRD-PARTY-NOTICES.txt quintrel-each.bat quintrel.exe quintrel.html " ] ||
+      fail "quintrel-$version-win-$arch.zip holds: $listing"
+  done
+  for arch in amd64 arm64; do
+    listing=$(dpkg-deb -c "$first/quintrel_${version}_$arch.deb" | awk '$1 !~ /^d/ {print $6}' | sort | tr '\n' ' ')
+    [ "$listing" = "./usr/bin/quintrel ./usr/bin/quintrel-each ./usr/share/doc/quintrel/README.md ./usr/share/doc/quintrel/changelog.gz ./usr/share/doc/quintrel/copyright ./usr/share/man/man1/quintrel-each.1.gz ./usr/share/man/man1/quintrel.1.gz " ] ||
+      fail "quintrel_${version}_$arch.deb holds: $listing"
+    [ "$(dpkg-deb -f "$first/quintrel_${version}_$arch.deb" Architecture)" = "$arch" ] ||
+      fail "quintrel_${version}_$arch.deb is not for $arch"
+  done
+  listing=$(tar -tzf "$first/quintrel-$version.tar.gz" | grep -v '/$' | sort)
+  [ "$listing" = "$(git -C "$clone" ls-files | sed "s#^#quintrel-$version/#" | sort)" ] ||
+    fail "the source tarball is not the commit's files"
+  echo "archives: each holds what it should"
+
+  echo "== The static programs in a root that holds nothing but the program and the sample"
+  local unpacked report
+  unpacked=$(mktemp -d)
+  for arch in x86_64 aarch64; do
+    tar -xzf "$first/quintrel-$version-linux-$arch.tar.gz" -C "$unpacked"
+    report=$(run_in_empty_root "$unpacked/quintrel-$version-linux-$arch/quintrel")
+    [ "$report" = "$(printf '\nQuintrel: 5 Tabs found in /notes.txt')" ] ||
+      fail "the $arch program in an empty root said [$report]"
+    echo "$arch, alone in its root: $(tail -n 1 <<<"$report")"
+  done
+  rm -rf "$unpacked"
+
+  echo "== What the release refuses: uncommitted changes, versions that disagree, a failed step"
+  local refused=build/release-refused
+  echo "# a change" >>"$clone/README.md"
+  ! "$clone/scripts/release.sh" "$root/$refused" >build/release-refused.log 2>&1 &&
+    grep -q 'uncommitted changes' build/release-refused.log || fail "a changed tree was released"
+  git -C "$clone" checkout -q README.md
+  sed -i '1s/^quintrel ([^)]*)/quintrel (0.9)/' "$clone/debian/changelog"
+  git -C "$clone" -c user.name=T -c user.email=t@example.org commit -qam "another version"
+  ! "$clone/scripts/release.sh" "$root/$refused" >build/release-refused.log 2>&1 &&
+    grep -q 'versions disagree' build/release-refused.log || fail "disagreeing versions were released"
+  git -C "$clone" reset -q --hard HEAD~1
+  echo 'int broken =' >>"$clone/src/app/main.cpp"
+  git -C "$clone" -c user.name=T -c user.email=t@example.org commit -qam "a step that fails"
+  ! "$clone/scripts/release.sh" "$root/$refused" >build/release-refused.log 2>&1 ||
+    fail "a release whose build fails passed"
+  [ ! -e "$refused" ] && [ -z "$(find build -maxdepth 1 -name 'release-refused.partial-*')" ] ||
+    fail "a failed release left a folder behind"
+  echo "refused: a changed tree, versions that disagree; a failed build left nothing behind"
 }
 
 # A subordinate id range of the user's own in /etc/subuid and /etc/subgid, for the user
