@@ -367,29 +367,32 @@ run_in_empty_root() {
   rm -rf "$empty"
 }
 
-# The release as the README makes it, twice, from a clone of the commit: in two folders, the
-# second a day ahead, with the same checksums; each archive's files; the static programs run in
-# an empty root; and what the command refuses, with nothing left behind.
+# A README example as it stands, indented as in a list.
+readme_example() {
+  sed -n "/^  <!-- example: $1 -->\$/,/^  \`\`\`\$/p" README.md | sed '1,2d;$d;s/^  //'
+}
+
+# The release as the README makes it, twice, in a clone of the commit: in two folders, the second
+# a day ahead, with the same checksums; each archive's files; the static programs run in an empty
+# root, and installed as the README says; and what the command refuses, with nothing left behind.
 check_release() {
-  local version=$1 clone=$root/build/release-clone first second name listing expected
-  echo "== The release (scripts/release.sh) from a clone of the commit, twice: in two folders, the"
-  echo "   second a day ahead (faketime)"
-  rm -rf "$clone" build/release-first build/release-second
+  local version=$1 clone=$root/build/release-clone first second name listing expected example
+  echo "== The README's release, as it stands, in a clone of the commit: twice, in two folders,"
+  echo "   the second a day ahead (faketime)"
+  rm -rf "$clone"
   git clone -q "$root" "$clone"
-  "$clone/scripts/release.sh" "$root/build/release-first" >build/release-first.log 2>&1 ||
-    { tail -n 40 build/release-first.log; fail "scripts/release.sh"; }
-  faketime -f '+1d' "$clone/scripts/release.sh" "$root/build/release-second/dist" \
-    >build/release-second.log 2>&1 || { tail -n 40 build/release-second.log; fail "scripts/release.sh a day ahead"; }
-  first=build/release-first second=build/release-second/dist
-  cmp -s "$first/SHA256SUMS" "$second/SHA256SUMS" ||
-    fail "two releases of one commit differ: $(diff "$first/SHA256SUMS" "$second/SHA256SUMS")"
+  example=$(readme_example release.sh)
+  [ -n "$example" ] || fail "the README shows no release.sh"
+  (cd "$clone" && bash -e -c "$example") >build/release.log 2>&1 ||
+    { tail -n 40 build/release.log; fail "the README's release"; }
+  first=$clone/dist second=$clone/build/again
   (cd "$second" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not check"
   expected="quintrel-$version-linux-aarch64.tar.gz quintrel-$version-linux-x86_64.tar.gz"
   expected+=" quintrel-$version-win-i686.zip quintrel-$version-win-x86_64.zip"
   expected+=" quintrel-$version.tar.gz quintrel_${version}_amd64.deb quintrel_${version}_arm64.deb"
   [ "$(awk '{print $2}' "$first/SHA256SUMS" | tr '\n' ' ')" = "$expected " ] ||
     fail "SHA256SUMS lists: $(awk '{print $2}' "$first/SHA256SUMS")"
-  echo "reproducible: $(wc -l <"$first/SHA256SUMS") artefacts, SHA256SUMS the same"
+  echo "reproducible: $(tail -n 1 build/release.log); $(wc -l <"$first/SHA256SUMS") artefacts"
 
   echo "== Each archive's files"
   for arch in x86_64 aarch64; do
@@ -405,7 +408,7 @@ check_release() {
   done
   for arch in amd64 arm64; do
     listing=$(dpkg-deb -c "$first/quintrel_${version}_$arch.deb" | awk '$1 !~ /^d/ {print $6}' | sort | tr '\n' ' ')
-    [ "$listing" = "./usr/bin/quintrel ./usr/bin/quintrel-each ./usr/share/doc/quintrel/README.md ./usr/share/doc/quintrel/changelog.gz ./usr/share/doc/quintrel/copyright ./usr/share/man/man1/quintrel-each.1.gz ./usr/share/man/man1/quintrel.1.gz " ] ||
+    [ "$listing" = "./usr/bin/quintrel ./usr/bin/quintrel-each ./usr/share/doc/quintrel/README.md.gz ./usr/share/doc/quintrel/changelog.gz ./usr/share/doc/quintrel/copyright ./usr/share/lintian/overrides/quintrel ./usr/share/man/man1/quintrel-each.1.gz ./usr/share/man/man1/quintrel.1.gz " ] ||
       fail "quintrel_${version}_$arch.deb holds: $listing"
     [ "$(dpkg-deb -f "$first/quintrel_${version}_$arch.deb" Architecture)" = "$arch" ] ||
       fail "quintrel_${version}_$arch.deb is not for $arch"
@@ -426,6 +429,18 @@ check_release() {
     echo "$arch, alone in its root: $(tail -n 1 <<<"$report")"
   done
   rm -rf "$unpacked"
+  echo "== The README's install on any Linux, as it stands, in a scratch home"
+  local home
+  home=$(mktemp -d)
+  cp -r "$first" "$home/downloads"
+  example=$(readme_example any-linux.sh)
+  [ -n "$example" ] || fail "the README shows no any-linux.sh"
+  (cd "$home/downloads" && HOME=$home bash -e -c "$example") >/dev/null ||
+    fail "the README's install on any Linux"
+  report=$(cd samples && "$home/.local/bin/quintrel-each" notes.txt) || true
+  [ "$report" = "notes.txt: holds tabs" ] && [ -f "$home/.local/share/man/man1/quintrel.1" ] ||
+    fail "installed as the README says, quintrel-each said [$report]"
+  rm -rf "$home"
 
   echo "== What the release refuses: uncommitted changes, versions that disagree, a failed step"
   local refused=build/release-refused
@@ -475,8 +490,7 @@ check_clean_debian_builds() {
   ensure_subordinate_ids "$(id -un)"
   echo "== The README's clean Debian build, as it stands: the source package, clean bookworm"
   echo "   chroots (mmdebstrap), sbuild with the package's tests, autopkgtest"
-  example=$(sed -n '/^  <!-- example: clean-debian-build.sh -->$/,/^  ```$/p' README.md |
-    sed '1,2d;$d;s/^  //')
+  example=$(readme_example clean-debian-build.sh)
   [ -n "$example" ] || fail "the README shows no clean-debian-build.sh"
   seconds=$SECONDS
   bash -e -c "$example" >build/clean-debian-build.log 2>&1 ||
