@@ -392,7 +392,7 @@ check_release() {
   expected+=" quintrel-$version.tar.gz quintrel_${version}_amd64.deb quintrel_${version}_arm64.deb"
   [ "$(awk '{print $2}' "$first/SHA256SUMS" | tr '\n' ' ')" = "$expected " ] ||
     fail "SHA256SUMS lists: $(awk '{print $2}' "$first/SHA256SUMS")"
-  echo "reproducible: $(tail -n 1 build/release.log); $(wc -l <"$first/SHA256SUMS") artefacts"
+  echo "the release, made twice: $(tail -n 1 build/release.log); $(wc -l <"$first/SHA256SUMS") artefacts"
 
   echo "== Each archive's files"
   for arch in x86_64 aarch64; do
