@@ -626,6 +626,15 @@ std::string ReadFile(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// ThreadSanitizer runs a signal's handler only when the thread that took it next calls into its
+// runtime, and never when that thread is ending: there a break may go unseen until the workers
+// are done, and only what the check after them guards, the count, is checked.
+#ifdef __SANITIZE_THREAD__
+constexpr bool kBreakSignalArrivesAtOnce = false;
+#else
+constexpr bool kBreakSignalArrivesAtOnce = true;
+#endif
+
 // A writer process opens the file while workers read it, and changes it; a lease the program
 // holds keeps it waiting until the workers have let go. Whatever the writer does, the count is
 // one that a pass from the start could give: one processor is that one pass, and workers that a
@@ -676,7 +685,9 @@ TEST_F(FaultInjected, ALargeFileThatAWriterChangesWhileWorkersReadIsCountedAsOne
         const Told told = ReadTold(result.err);
         EXPECT_EQ(told.other, "");
         EXPECT_GE(told.writer_waited_ms, 0) << "the writer did not get in";
-        EXPECT_LT(told.writer_waited_ms, 2000) << "the workers kept the writer waiting";
+        if (kBreakSignalArrivesAtOnce) {
+          EXPECT_LT(told.writer_waited_ms, 2000) << "the workers kept the writer waiting";
+        }
         EXPECT_TRUE(ReadFile(path) == c.written) << "the writer's change is not all there";
       }
     }
