@@ -32,7 +32,7 @@ std::int64_t CountInParallel(const std::string& path, std::uint64_t told_size,
 // run are held to what they may.
 TEST(ParallelCount, CountsAsOnePassFromTheStartWhereverACtrlZStands) {
   constexpr std::size_t kChunk = 8 * platform::TextReader::kRetryStep;
-  constexpr std::size_t kSize = 10 * kChunk + 17;
+  constexpr std::size_t kSize = 70 * kChunk + 17;  // more chunks than the readers may run ahead
   struct Case {
     const char* where;
     std::vector<std::size_t> ctrl_z;
