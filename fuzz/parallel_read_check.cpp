@@ -31,9 +31,8 @@ extern "C" ssize_t __real_pread(int fd, void* buffer, size_t size, off_t offset)
 
 extern "C" ssize_t __wrap_pread(int fd, void* buffer, size_t size, off_t offset) {
   const auto at = static_cast<std::uint64_t>(offset);
-  if (!IsTextFile(fd)) return __real_pread(fd, buffer, size, offset);
-  if (at <= g_end_met_at && g_end_met_at - at < size) size = g_end_met_at - at;
-  if (at <= g_failing_offset && g_failing_offset - at < size) {
+  if (at <= g_end_met_at && g_end_met_at - at < size && IsTextFile(fd)) size = g_end_met_at - at;
+  if (at <= g_failing_offset && g_failing_offset - at < size && IsTextFile(fd)) {
     errno = EIO;
     return -1;
   }

@@ -465,15 +465,36 @@ std::string LargeFileOfAnotherUser() {
   return "";
 }
 
+// How a run of the fault-injection program goes, beyond its fault and its file.
+struct FaultRun {
+  int processors = 0;  // how many the program is told it may run on; 0 leaves the machine's own
+  bool tell = false;   // QUINTREL_TEST_TELL: it tells its threads, its writer's wait, its writes
+  Output output = Output::kFile;
+  std::string program = QUINTREL_FAULT_INJECTION_PATH;
+  bool unprivileged = false;
+  int blocked_signal = 0;
+};
+
 class FaultInjected : public EndToEnd {
  protected:
-  // processors: how many the program is told it may run on; 0 leaves the machine's own.
-  RunResult RunWithFault(const std::string& fault, const std::string& name, int processors = 0) {
+  RunResult RunWithFault(const std::string& fault, const std::string& name,
+                         const FaultRun& run = {}) {
     setenv("QUINTREL_TEST_FAULT", fault.c_str(), 1);
-    if (processors > 0) setenv("QUINTREL_TEST_PROCESSORS", std::to_string(processors).c_str(), 1);
-    RunResult result = Run({name}, Output::kFile, QUINTREL_FAULT_INJECTION_PATH);
+    if (run.processors > 0) {
+      setenv("QUINTREL_TEST_PROCESSORS", std::to_string(run.processors).c_str(), 1);
+    }
+    if (run.tell) setenv("QUINTREL_TEST_TELL", "1", 1);
+    RunOptions options;
+    options.program = run.program;
+    options.args = {name};
+    options.directory = dir_.path();
+    options.output = run.output;
+    options.unprivileged = run.unprivileged;
+    options.blocked_signal = run.blocked_signal;
+    RunResult result = RunProgram(options);
     unsetenv("QUINTREL_TEST_FAULT");
     unsetenv("QUINTREL_TEST_PROCESSORS");
+    unsetenv("QUINTREL_TEST_TELL");
     return result;
   }
 };
@@ -578,7 +599,7 @@ TEST_F(FaultInjected, WorkersSharingALargeFileCountAsOnePass) {
     std::string text(c.size, '\t');
     if (c.ctrl_z != 0) text[c.ctrl_z] = '\x1a';
     dir_.WriteFile("large.txt", text);
-    const RunResult result = RunWithFault(c.fault, "large.txt", 4);
+    const RunResult result = RunWithFault(c.fault, "large.txt", {4});
     if (c.tabs >= 0) {
       EXPECT_EQ(result.out, Report(c.tabs, dir_.Join("large.txt")));
       EXPECT_EQ(result.err, "");
@@ -677,9 +698,7 @@ TEST_F(FaultInjected, ALargeFileThatAWriterChangesWhileWorkersReadIsCountedAsOne
                      " processors in " + folder);
         const std::string path = folder + "/changing.txt";
         std::ofstream(path, std::ios::binary) << c.text;
-        setenv("QUINTREL_TEST_TELL", "1", 1);
-        const RunResult result = RunWithFault(c.fault, path, processors);
-        unsetenv("QUINTREL_TEST_TELL");
+        const RunResult result = RunWithFault(c.fault, path, {processors, true});
         const int counted = processors == 1 ? c.one_pass : c.shared;
         EXPECT_EQ(result.out, Report(counted, path));
         const Told told = ReadTold(result.err);
@@ -734,16 +753,9 @@ TEST_F(FaultInjected, ALeaseTheKernelEndsWhileWorkersReadIsCountedAgainInOnePass
   for (int processors : {2, 4}) {
     SCOPED_TRACE(std::to_string(processors) + " processors");
     const std::string path = dir_.WriteFile("forced.txt", text);
-    setenv("QUINTREL_TEST_FAULT", "swap-late-forced", 1);
-    setenv("QUINTREL_TEST_PROCESSORS", std::to_string(processors).c_str(), 1);
-    RunOptions options;
-    options.program = QUINTREL_FAULT_INJECTION_PATH;
-    options.args = {path};
-    options.directory = dir_.path();
-    options.blocked_signal = SIGIO;
-    const RunResult result = RunProgram(options);
-    unsetenv("QUINTREL_TEST_FAULT");
-    unsetenv("QUINTREL_TEST_PROCESSORS");
+    FaultRun run = {processors};
+    run.blocked_signal = SIGIO;
+    const RunResult result = RunWithFault("swap-late-forced", path, run);
     EXPECT_EQ(result.out, Report(4096, path));
     EXPECT_EQ(result.err, "");
   }
@@ -784,18 +796,10 @@ TEST_F(FaultInjected, WorkersShareAFileOnlyUnderALease) {
       continue;
     }
     const int writer = c.held_for_writing ? open(c.path.c_str(), O_WRONLY) : -1;
-    setenv("QUINTREL_TEST_FAULT", c.fault, 1);
-    setenv("QUINTREL_TEST_PROCESSORS", "4", 1);
-    setenv("QUINTREL_TEST_TELL", "1", 1);
-    RunOptions options;
-    options.program = program;
-    options.args = {c.path};
-    options.directory = dir_.path();
-    options.unprivileged = c.path == others;
-    const RunResult result = RunProgram(options);
-    unsetenv("QUINTREL_TEST_FAULT");
-    unsetenv("QUINTREL_TEST_PROCESSORS");
-    unsetenv("QUINTREL_TEST_TELL");
+    FaultRun run = {4, true};
+    run.program = program;
+    run.unprivileged = c.path == others;
+    const RunResult result = RunWithFault(c.fault, c.path, run);
     if (writer >= 0) close(writer);
     const std::string bytes = ReadFile(c.path);
     const auto tabs =
@@ -825,9 +829,7 @@ TEST_F(FaultInjected, WorkersThatCannotBeHadLeaveTheirChunksToTheOthers) {
                         {"second-thread-fails", 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
-    setenv("QUINTREL_TEST_TELL", "1", 1);
-    const RunResult result = RunWithFault(c.fault, "large.txt", 4);
-    unsetenv("QUINTREL_TEST_TELL");
+    const RunResult result = RunWithFault(c.fault, "large.txt", {4, true});
     EXPECT_EQ(result.out, Report(static_cast<int>(2 * kChunk + 7), dir_.Join("large.txt")));
     const Told told = ReadTold(result.err);
     EXPECT_EQ(told.threads_started, c.threads_started);
@@ -848,7 +850,7 @@ TEST_F(FaultInjected, WorkersStopWithinOneReadOnceTheTextHasEnded) {
   constexpr int kProcessors = 4;
   for (const char* fault : {"reads-after-ctrl-z-at:", "reads-after-error-at:"}) {
     SCOPED_TRACE(fault);
-    const RunResult result = RunWithFault(fault + std::to_string(end_at), path, kProcessors);
+    const RunResult result = RunWithFault(fault + std::to_string(end_at), path, {kProcessors});
     std::istringstream lines(result.err);
     std::string line;
     int reads_after = 0;
@@ -891,9 +893,9 @@ TEST_F(FaultInjected, OutputToADeviceIsWrittenAtEveryLineEnd) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    setenv("QUINTREL_TEST_TELL", "1", 1);
-    const RunResult result = Run({"notes.txt"}, c.output, QUINTREL_FAULT_INJECTION_PATH);
-    unsetenv("QUINTREL_TEST_TELL");
+    FaultRun run = {0, true};
+    run.output = c.output;
+    const RunResult result = RunWithFault("", "notes.txt", run);
     const Told told = ReadTold(result.err);
     EXPECT_EQ(told.output_writes, c.writes);
     EXPECT_EQ(told.other, "");
@@ -907,7 +909,7 @@ TEST_F(FaultInjected, WorkersReadPastFourGibibytes) {
   const std::string tabs(16 << 20, '\t');
   const std::string path = sparse.WriteSparseFile(
       "beyond-4-gib.txt", (std::uint64_t{1} << 32) + tabs.size(), {{std::uint64_t{1} << 32, tabs}});
-  const RunResult result = RunWithFault("", path, 4);
+  const RunResult result = RunWithFault("", path, {4});
   EXPECT_EQ(result.out, Report(static_cast<int>(tabs.size()), path));
 }
 

@@ -6,9 +6,7 @@ namespace os {
 // through a file server, until the handle is closed. Nothing more to take or to let go.
 ReadLease::~ReadLease() = default;
 
-bool ReadLease::Take(FileHandle file) {
-  file_ = file;
-  taken_ = true;
+bool ReadLease::Take(FileHandle) {
   return true;
 }
 
@@ -17,7 +15,6 @@ bool ReadLease::Holds() const {
 }
 
 bool ReadLease::Release() {
-  taken_ = false;
   return true;
 }
 
