@@ -2,10 +2,11 @@
 configure_file(man/quintrel.1.in quintrel.1 @ONLY)
 configure_file(man/quintrel-each.1.in quintrel-each.1 @ONLY)
 
-# Installation, and the Windows program's .zip with its manual, its licence, the companion batch
-# file and a short text for batch-file users. The .deb is built by Debian's tools from debian/.
+# Installation, and the Windows programs' .zip with the manual, the licence, the batch file that
+# older callers name and a short text for batch-file users. The .deb is built by Debian's tools
+# from debian/.
 if(WIN32)
-  install(TARGETS quintrel RUNTIME DESTINATION .)
+  install(TARGETS quintrel quintrel-each RUNTIME DESTINATION .)
   # Texts for Windows users end their lines in CR LF.
   function(quintrel_windows_text source destination)
     file(READ ${source} text)
@@ -39,8 +40,7 @@ if(WIN32)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 else()
   include(GNUInstallDirs)
-  install(TARGETS quintrel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(PROGRAMS tools/quintrel-each DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS quintrel quintrel-each RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # Debian keeps its manual pages compressed.
   foreach(page quintrel quintrel-each)
     add_custom_command(OUTPUT ${page}.1.gz

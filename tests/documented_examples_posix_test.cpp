@@ -16,23 +16,19 @@ namespace {
 
 class DocumentedExamples : public ::testing::Test {
  protected:
-  // Runs a bash script in the scratch folder with these arguments, the program under test and
-  // its companion script first on the PATH.
+  // Runs a bash script in the scratch folder with these arguments, the programs under test first
+  // on the PATH.
   RunResult RunScript(const std::string& script, const std::vector<std::string>& args = {}) {
     const std::string program = QUINTREL_PATH;
     RunOptions options;
     options.program = "/bin/bash";
     options.argv0 = "bash";
-    options.args = {
-        "-c",
-        "PATH=" + program.substr(0, program.rfind('/')) + ":" + kToolsFolder + ":$PATH\n" + script,
-        "bash"};
+    options.args = {"-c", "PATH=" + program.substr(0, program.rfind('/')) + ":$PATH\n" + script,
+                    "bash"};
     options.args.insert(options.args.end(), args.begin(), args.end());
     options.directory = dir_.path();
     return RunProgram(options);
   }
-
-  static constexpr const char* kToolsFolder = SOURCE_FOLDER "/tools";
 
   TempDir dir_;
 };
@@ -126,7 +122,7 @@ TEST_F(DocumentedExamples, QuintrelEachChecksEveryName) {
   EXPECT_EQ(result.out,
             "./tabs and blanks.py: holds tabs\n"
             "-dash.py: could not be checked\ntabs and blanks.py: holds tabs\n");
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.err, "quintrel-each: -dash.py: File not found.\n");
 
   // Its exit code is the highest that quintrel gave.
   dir_.WriteFile("clean.txt", "clean\n");
@@ -164,11 +160,9 @@ TEST_F(DocumentedExamples, ThePreCommitFrameworkRefusesEveryStagedFileWithTabs) 
       "set -e\n"
       "export PRE_COMMIT_HOME=$PWD/cache GIT_AUTHOR_NAME=T GIT_AUTHOR_EMAIL=t@example.org\n"
       "export GIT_COMMITTER_NAME=T GIT_COMMITTER_EMAIL=t@example.org\n"
-      "git init -q offered && mkdir offered/tools\n"
+      "git init -q offered\n"
       "cp " SOURCE_FOLDER
       "/.pre-commit-hooks.yaml offered/\n"
-      "cp " SOURCE_FOLDER
-      "/tools/quintrel-each offered/tools/\n"
       "(cd offered && git add . && git commit -q -m hook && git tag v" QUINTREL_VERSION
       ")\n"
       "git init -q work && cd work && cp ../config.yaml .pre-commit-config.yaml\n"

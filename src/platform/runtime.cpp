@@ -112,6 +112,16 @@ void WriteLine(std::string_view text) {
   IoCheck(g_standard_output.TakeResult());
 }
 
+void FlushOutput() {
+  IoCheck(g_standard_output.Flush());
+}
+
+void WriteErrorLine(std::initializer_list<std::string_view> parts) {
+  const os::FileHandle handle = os::StandardErrorHandle();
+  for (const std::string_view part : parts) WriteUntested(handle, part);
+  WriteUntested(handle, os::kLineEnd);
+}
+
 void Halt(int exit_code) {
   g_units.ShutDown();
   if (g_unwritten_output != 0) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,14 @@ const std::vector<std::string_view>& Arguments();
 
 /// Writes text and the line end to standard output, then makes the I/O test.
 void WriteLine(std::string_view text);
+
+/// Writes out what standard output holds so far, then makes the I/O test: before a wait, so that
+/// a reader sees every line already known.
+void FlushOutput();
+
+/// Writes the parts and the line end to standard error, one write each, without memory and
+/// without a test: an error told there has nowhere else to go.
+void WriteErrorLine(std::initializer_list<std::string_view> parts);
 
 /// Runs shut-down and ends the process with exit_code; output that shut-down cannot write out
 /// gets the failure report and kExitFailure instead.

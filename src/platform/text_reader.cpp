@@ -50,14 +50,14 @@ bool TextReader::TakeLease(os::ReadLease* lease) const {
   return lease->Take(handle_);
 }
 
-int TextReader::ReadEach(BlockVisitor visit, void* context) {
-  Cursor cursor = {false, 0, kToTheEnd};
+int TextReader::ReadEach(BlockVisitor visit, void* context, std::uint64_t size_at_open) {
+  Cursor cursor = {false, 0, kToTheEnd, size_at_open};
   return ReadAll(&cursor, visit, context);
 }
 
 int TextReader::ReadRange(std::uint64_t begin, std::uint64_t end, BlockVisitor visit,
                           void* context) {
-  Cursor cursor = {true, begin, end};
+  Cursor cursor = {true, begin, end, kToTheEnd};
   return ReadAll(&cursor, visit, context);
 }
 
@@ -82,7 +82,9 @@ int TextReader::ReadBlock(Cursor* cursor, std::size_t size, BlockVisitor visit, 
                        : os::ReadFromFile(handle_, block_, wanted, &count);
   if (code != 0) return code;
   cursor->offset += count;
-  const bool more = count > 0 && visit({block_, count}, context) && cursor->offset < cursor->end;
+  const bool short_at_end = count < wanted && cursor->offset >= cursor->size_at_open;
+  const bool more =
+      count > 0 && visit({block_, count}, context) && !short_at_end && cursor->offset < cursor->end;
   *progress = more ? Progress::kGoOn : Progress::kEnded;
   return 0;
 }

@@ -56,8 +56,12 @@ class TextReader {
   /// Asks for the system's promise that no one writes the open file until the lease lets go.
   [[nodiscard]] bool TakeLease(os::ReadLease* lease) const;
 
-  /// Hands the file's bytes to visit, block by block, until it declines or the file ends.
-  [[nodiscard]] int ReadEach(BlockVisitor visit, void* context);
+  /// Hands the file's bytes to visit, block by block, until it declines or the file ends. With
+  /// the size a regular file had at the open, a read that gives less than it asked for and
+  /// reaches that size is taken as the end, which it is at that moment, instead of reading again
+  /// for the 0 that says so: a small file takes one read.
+  [[nodiscard]] int ReadEach(BlockVisitor visit, void* context,
+                             std::uint64_t size_at_open = kToTheEnd);
 
   /// The same for the bytes from begin to end (or kToTheEnd), read at their offsets.
   [[nodiscard]] int ReadRange(std::uint64_t begin, std::uint64_t end, BlockVisitor visit,
@@ -73,6 +77,7 @@ class TextReader {
     bool at_offset;
     std::uint64_t offset;
     std::uint64_t end;
+    std::uint64_t size_at_open;
   };
 
   [[nodiscard]] int ReadAll(Cursor* cursor, BlockVisitor visit, void* context);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/os/lock.h"
+#include "platform/os/process.h"
 #include "platform/os/thread.h"
 #include "scan/tally_tabs.h"
 
@@ -184,6 +185,10 @@ ParallelPlan PlanFor(std::uint64_t size, unsigned processors) {
   const auto workers =
       static_cast<unsigned>(std::min<std::uint64_t>({processors, kMostWorkers, chunks}));
   return {workers, kChunkSize, kMostChunksAhead};
+}
+
+ParallelPlan PlanForThisProcess(std::uint64_t size) {
+  return PlanFor(size, size < kSmallestParallelFile ? 1 : os::ProcessorCount());
 }
 
 int CountTabsInParallel(platform::TextReader& reader, std::uint64_t size, const ParallelPlan& plan,

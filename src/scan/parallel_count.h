@@ -21,6 +21,10 @@ struct ParallelPlan {
 /// same 128-byte steps as in one pass.
 ParallelPlan PlanFor(std::uint64_t size, unsigned processors);
 
+/// The same on the processors this process may run on, which only a file large enough to share
+/// asks the system for: a run over many small files makes no call for it.
+ParallelPlan PlanForThisProcess(std::uint64_t size);
+
 /// Adds to *tab_total the tabs of the open file's first size bytes, read by up to plan.workers
 /// readers (reader itself among them; readers, blocks and threads that cannot be had leave their
 /// chunks to the others), then those of the rest to the file's real end. plan.chunk_size is a

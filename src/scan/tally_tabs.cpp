@@ -1,7 +1,7 @@
 #include "scan/tally_tabs.h"
 
 #include "platform/exceptions.h"
-#include "platform/os/process.h"
+#include "platform/os/lock.h"
 #include "scan/parallel_count.h"
 #include "scan/text_scan.h"
 
@@ -16,6 +16,10 @@ bool CountTabsInBlock(platform::ByteBlock block, void* tab_total) {
 
 namespace {
 
+// The lease is one per process (os::ReadLease): large files counted side by side, as
+// quintrel-each counts them, take turns.
+os::Lock g_one_lease_at_a_time;
+
 // Readers that see the file at different moments could add up bytes of two versions that no one
 // pass could meet together. They share the file only under the system's promise that no one
 // writes it meanwhile; when that cannot be had, or a writer breaks it, one pass from the start
@@ -23,6 +27,7 @@ namespace {
 // file's position.
 int CountLargeFile(platform::TextReader& reader, std::uint64_t size, const ParallelPlan& plan,
                    std::int64_t* tab_total) {
+  os::LockHolder one_lease(g_one_lease_at_a_time);
   os::ReadLease lease;
   if (reader.TakeLease(&lease)) {
     std::int64_t tabs = 0;
@@ -43,14 +48,14 @@ bool TallyTabs(const std::string& file_name, std::int64_t& count) {
   count = 0;
   platform::TextReader reader(file_name);
   platform::IoCheck(reader.Open());
-  // A pipe, a FIFO or a device can only be read front to back.
+  // A pipe, a FIFO or a device can only be read front to back, to its end.
   std::uint64_t size = 0;
-  if (!reader.SizeOfRegularFile(&size)) size = 0;
-  const ParallelPlan plan = PlanFor(size, os::ProcessorCount());
-  if (plan.workers > 1) {
+  if (!reader.SizeOfRegularFile(&size)) {
+    platform::IoCheck(reader.ReadEach(CountTabsInBlock, &count));
+  } else if (const ParallelPlan plan = PlanForThisProcess(size); plan.workers > 1) {
     platform::IoCheck(CountLargeFile(reader, size, plan, &count));
   } else {
-    platform::IoCheck(reader.ReadEach(CountTabsInBlock, &count));
+    platform::IoCheck(reader.ReadEach(CountTabsInBlock, &count, size));
   }
   platform::IoCheck(reader.Close());
   return true;

@@ -36,4 +36,10 @@ extern const char* const kLongVersionArgument;
 /// every absolute path begins with "/", so lowering would name files that do not exist.
 extern const bool kLowerSwitchItems;
 
+/// How quintrel-each shows a name in its lines, as a script of this system writes one: the name
+/// bare and ": " before what is told of it on POSIX ("name: holds tabs"), in quotes and " "
+/// before it on Windows ("\"name\" holds tabs").
+extern const char kNameQuote[];
+extern const char kBeforeWhatIsTold[];
+
 }  // namespace os

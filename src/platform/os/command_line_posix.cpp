@@ -26,5 +26,7 @@ const bool kArgumentsComeApart = true;
 const char* const kLongHelpArgument = "--help";
 const char* const kLongVersionArgument = "--version";
 const bool kLowerSwitchItems = false;
+const char kNameQuote[] = "";
+const char kBeforeWhatIsTold[] = ": ";
 
 }  // namespace os

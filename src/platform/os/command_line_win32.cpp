@@ -26,5 +26,7 @@ const bool kArgumentsComeApart = false;
 const char* const kLongHelpArgument = nullptr;
 const char* const kLongVersionArgument = nullptr;
 const bool kLowerSwitchItems = true;
+const char kNameQuote[] = "\"";
+const char kBeforeWhatIsTold[] = " ";
 
 }  // namespace os

@@ -1,0 +1,112 @@
+// quintrel-each: every file named counted side by side, each that holds tabs or could not be
+// checked told in the order given, and the highest answer told by the exit code.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "app/app_name.h"
+#include "app/constants.h"
+#include "cmdline/name_list.h"
+#include "platform/exceptions.h"
+#include "platform/os/command_line.h"
+#include "platform/os/error_codes.h"
+#include "platform/os/path.h"
+#include "platform/os/process.h"
+#include "platform/runtime.h"
+#include "platform/tasks_in_order.h"
+#include "scan/tally_tabs.h"
+
+namespace {
+
+const platform::Unit kUnits[] = {
+    platform::kSystemUnit, platform::kSysUtilsUnit, ConstU::kUnit, NamesU::kUnit,
+    AppU::kUnit,           QuintrelU::kUnit,
+};
+
+constexpr char kProgramName[] = "quintrel-each";
+
+// What `quintrel NAME /Q` answers, as its exit code; for a name that could not be checked, why.
+struct Answer {
+  int exit_code;
+  int error_code;
+};
+
+struct Checks {
+  const platform::TStringList& names;  // item 0 is the program
+  std::unique_ptr<Answer[]> answers;   // one per name, filled by whichever thread checks it
+};
+
+// The steps of quintrel's own run: the path expansion, the existence test and the count.
+Answer Check(const std::string& name) {
+  const std::string target_file = os::ExpandPath(name);
+  if (!os::FileExists(target_file)) return {ConstU::kExitError, os::kErrorFileNotFound};
+  std::int64_t tab_total = 0;
+  QuintrelU::TallyTabs(target_file, tab_total);
+  return {tab_total != 0 ? ConstU::kExitTabsFound : ConstU::kExitNoTabs, 0};
+}
+
+// A file that cannot be read is that name's answer; anything else, such as exhausted memory,
+// ends the run when the names before it have been told.
+std::exception_ptr CheckName(std::size_t index, void* context) noexcept {
+  Checks& checks = *static_cast<Checks*>(context);
+  try {
+    checks.answers[index] = Check(checks.names.Get(static_cast<int>(index) + 1));
+  } catch (const platform::EInOutError& error) {
+    checks.answers[index] = {ConstU::kExitError, error.ErrorCode()};
+  } catch (...) {
+    return std::current_exception();
+  }
+  return nullptr;
+}
+
+std::string ShownName(const std::string& name) {
+  return os::kNameQuote + name + os::kNameQuote + os::kBeforeWhatIsTold;
+}
+
+void Tell(const std::string& name, const Answer& answer) {
+  if (answer.exit_code == ConstU::kExitTabsFound) {
+    platform::WriteLine(ShownName(name) + "holds tabs");
+  } else if (answer.exit_code == ConstU::kExitError) {
+    // Standard output first, so that both in one file keep their order.
+    platform::FlushOutput();
+    const platform::EInOutError reason(answer.error_code);
+    platform::WriteErrorLine(
+        {kProgramName, ": ", os::kNameQuote, name, os::kNameQuote, ": ", reason.Message(), "."});
+    platform::WriteLine(ShownName(name) + "could not be checked");
+  }
+}
+
+// Gives the highest answer; the helpers have ended when it returns.
+int CheckAndTellEach(const platform::TStringList& names) {
+  const std::size_t count = names.Count() > 1 ? static_cast<std::size_t>(names.Count()) - 1 : 0;
+  Checks checks = {names, std::unique_ptr<Answer[]>(new Answer[count])};
+  // This thread checks names too, while the next one to tell is not done.
+  const unsigned helpers =
+      static_cast<unsigned>(std::min<std::size_t>(os::ProcessorCount(), count)) - (count > 0);
+  platform::TasksInOrder tasks(count, helpers, CheckName, &checks);
+
+  int highest = ConstU::kExitNoTabs;
+  for (std::size_t index = 0; index < count; ++index) {
+    // A reader sees every line known so far while the next one is awaited.
+    if (!tasks.IsDone(index)) platform::FlushOutput();
+    tasks.AwaitDone(index);
+    const Answer& answer = checks.answers[index];
+    Tell(names.Get(static_cast<int>(index) + 1), answer);
+    highest = std::max(highest, answer.exit_code);
+  }
+  return highest;
+}
+
+void MainBlock() {
+  AppU::SetAppName(ConstU::kApplicationName);
+  platform::Halt(CheckAndTellEach(NamesU::NameList()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::Run(argc, argv, kUnits, sizeof kUnits / sizeof kUnits[0], MainBlock);
+}
