@@ -35,6 +35,12 @@
 //   no-second-block   no reader's block can be had but the first one
 //   no-thread         no thread can be started (EAGAIN)
 //   second-thread-fails  the second thread cannot be started (EAGAIN); the others can
+//   first-done-last   (quintrel-each) a read of the file named first.txt waits until the file
+//                     named last.txt has been closed (or 2 s), and 100 ms more, so that the first
+//                     name's count ends after every other; tells "first.txt read after last.txt
+//                     closed" when it has
+// QUINTREL_TEST_FAULT_FILE=NAME keeps the faults of a file's reads to the file of that name, so
+// that quintrel-each reads the others as they are.
 // QUINTREL_TEST_PROCESSORS=N gives the program N processors to share a large file among.
 // The writer is a process of its own that opens the file for writing as any program would, so
 // that a lease the program holds keeps it waiting. Once it has started, each read of the file
@@ -290,8 +296,36 @@ ssize_t ReadAroundTextEnd(off_t ctrl_z_at, bool fails, off_t at, size_t size, Re
   return count;
 }
 
+// The name of the file that a descriptor has open, without its folder.
+std::string NameOfOpenFile(int fd) {
+  char path[4096];
+  const ssize_t length =
+      readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path - 1);
+  if (length <= 0) return {};
+  const std::string full(path, static_cast<std::size_t>(length));
+  return full.substr(full.rfind('/') + 1);
+}
+
+// first-done-last: whether last.txt has been closed.
+std::atomic<bool> g_last_closed{false};
+
+void HoldFirstUntilLastClosed(int fd) {
+  if (NameOfOpenFile(fd) != "first.txt") return;
+  AwaitMoment(g_last_closed);
+  if (!g_last_closed.load()) return;
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  Tell("first.txt read after last.txt closed\n");
+}
+
+bool FaultsSpare(int fd) {
+  const char* only = std::getenv("QUINTREL_TEST_FAULT_FILE");
+  return only != nullptr && NameOfOpenFile(fd) != only;
+}
+
 template <class Read>
 ssize_t ReadWithFault(int fd, off_t at, size_t size, Read read) {
+  if (Fault("first-done-last")) HoldFirstUntilLastClosed(fd);
+  if (FaultsSpare(fd)) return read();
   if (Covers(at, size, FaultOffset("read-error-at:"))) {
     errno = EIO;
     return -1;
@@ -364,7 +398,9 @@ ssize_t __wrap_write(int fd, const void* data, size_t size) {
 }
 
 int __wrap_close(int fd) {
+  const bool last = Fault("first-done-last") && NameOfOpenFile(fd) == "last.txt";
   const int result = __real_close(fd);
+  if (last) g_last_closed = true;
   if (result != 0 || fd <= STDERR_FILENO || !Fault("close-fails")) return result;
   errno = EIO;
   return -1;

@@ -1,0 +1,241 @@
+// quintrel-each as a process: its lines, its standard error and its exit code for many names at
+// once, and the faults that end one name's check or the whole run.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "expected_output.h"
+#include "run_program.h"
+#include "temp_dir.h"
+
+namespace {
+
+struct Name {
+  std::string name;
+  std::string out;  // its line, or nothing
+  std::string err;  // why it could not be checked, or nothing
+};
+
+class QuintrelEach : public ::testing::Test {
+ protected:
+  RunResult Run(const std::vector<std::string>& names,
+                const std::string& program = QUINTREL_EACH_PATH, Output output = Output::kFile) {
+    RunOptions options;
+    options.program = program;
+    options.argv0 = "quintrel-each";
+    options.args = names;
+    options.directory = dir_.path();
+    options.output = output;
+    return RunProgram(options);
+  }
+
+  RunResult RunWithFault(const std::string& fault, const std::vector<std::string>& names,
+                         int processors = 0) {
+    setenv("QUINTREL_TEST_FAULT", fault.c_str(), 1);
+    if (processors > 0) setenv("QUINTREL_TEST_PROCESSORS", std::to_string(processors).c_str(), 1);
+    RunResult result = Run(names, QUINTREL_EACH_FAULT_INJECTION_PATH);
+    unsetenv("QUINTREL_TEST_FAULT");
+    unsetenv("QUINTREL_TEST_PROCESSORS");
+    return result;
+  }
+
+  // What one run over the table's names must give: their lines in order, their reasons in
+  // order, and the highest answer.
+  static void ExpectAnswers(const RunResult& result, const std::vector<Name>& table,
+                            int exit_code) {
+    std::string out;
+    std::string err;
+    for (const Name& n : table) {
+      out += n.out;
+      err += n.err;
+    }
+    EXPECT_EQ(result.out, out);
+    EXPECT_EQ(result.err, err);
+    EXPECT_EQ(result.exit_code, exit_code);
+  }
+
+  static std::vector<std::string> NamesOf(const std::vector<Name>& table) {
+    std::vector<std::string> names;
+    for (const Name& n : table) names.push_back(n.name);
+    return names;
+  }
+
+  static Name Tabs(const std::string& name) { return {name, name + ": holds tabs\n", ""}; }
+  static Name Clean(const std::string& name) { return {name, "", ""}; }
+  static Name Unchecked(const std::string& name, const std::string& reason) {
+    return {name, name + ": could not be checked\n",
+            "quintrel-each: " + name + ": " + reason + "\n"};
+  }
+
+  TempDir dir_;
+};
+
+// Every kind of name, each answered as `quintrel NAME /Q` answers it and shown as given.
+TEST_F(QuintrelEach, AnswersEveryNameAsQuintrelDoesAndShowsItAsGiven) {
+  dir_.WriteFile("tabs.txt", "a\tb\n");
+  dir_.WriteFile("clean.txt", "no tabs\n");
+  dir_.WriteFile("blank and, comma.txt", "\t");
+  dir_.WriteFile("new\nline.txt", "\t");
+  dir_.WriteFile("-dash.txt", "\t");
+  dir_.WriteFile("--help", "no tabs\n");
+  dir_.WriteFile("\xff\xfe not utf-8.txt", "\t");
+  dir_.WriteFile("ctrl-z.txt", "text\x1a\tafter its end");
+  std::filesystem::create_directory(dir_.Join("sub"));
+  const std::string too_long(300, 'x');  // longer than any file system's component
+  const std::vector<Name> table = {
+      Tabs("tabs.txt"),
+      Clean("clean.txt"),
+      Unchecked("missing.txt", "File not found."),
+      Tabs("blank and, comma.txt"),
+      Unchecked("sub", "File not found."),
+      Tabs("new\nline.txt"),
+      Tabs("-dash.txt"),
+      Clean("--help"),
+      Tabs("\xff\xfe not utf-8.txt"),
+      Clean("ctrl-z.txt"),
+      Unchecked(too_long, "File not found."),
+      Unchecked("", "File not found."),
+      Tabs(dir_.Join("tabs.txt")),
+      Tabs("sub/../tabs.txt"),
+  };
+  ExpectAnswers(Run(NamesOf(table)), table, 2);
+
+  struct Case {
+    std::vector<std::string> names;
+    int exit_code;
+  };
+  const Case codes[] = {
+      {{}, 0},
+      {{"clean.txt"}, 0},
+      {{"clean.txt", "tabs.txt", "clean.txt"}, 1},
+      {{"missing.txt", "tabs.txt"}, 2},
+  };
+  for (const Case& c : codes) {
+    EXPECT_EQ(Run(c.names).exit_code, c.exit_code) << c.names.size() << " names";
+  }
+}
+
+// A FIFO is read as quintrel reads it, until its writer goes away; a file that only its owner may
+// read cannot be checked by anyone else, and the names after it still are.
+TEST_F(QuintrelEach, AFifoIsCountedAndAnUnreadableFileIsToldAsSuch) {
+  ASSERT_EQ(mkfifo(dir_.Join("fifo").c_str(), 0644), 0);
+  std::thread writer([&] {
+    const int fd = open(dir_.Join("fifo").c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "a\tb", 3), 3);
+    close(fd);
+  });
+  const RunResult fifo = Run({"fifo"});
+  writer.join();
+  ExpectAnswers(fifo, {Tabs("fifo")}, 1);
+
+  // Root reads anything, so under root the program runs as nobody, from a copy in the scratch
+  // folder, which nobody may enter (the build folder may not let it).
+  ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
+  const std::string program = dir_.Join("quintrel-each");
+  std::filesystem::copy_file(QUINTREL_EACH_PATH, program);
+  dir_.WriteFile("secret.txt", "\t");
+  dir_.WriteFile("open.txt", "\t");
+  ASSERT_EQ(chmod(dir_.Join("secret.txt").c_str(), 0), 0);
+  RunOptions options;
+  options.program = program;
+  options.args = {"secret.txt", "open.txt"};
+  options.directory = dir_.path();
+  options.unprivileged = true;
+  const RunResult result = RunProgram(options);
+  ASSERT_EQ(chmod(dir_.Join("secret.txt").c_str(), 0644), 0);
+  ExpectAnswers(result, {Unchecked("secret.txt", "File access denied."), Tabs("open.txt")}, 2);
+}
+
+// The lines come in the order of the names, however the counts finish: the first name's count
+// is held until the last one's has ended.
+TEST_F(QuintrelEach, LinesComeInTheOrderGivenWhenCountsFinishOutOfOrder) {
+  for (const char* name : {"first.txt", "second.txt", "last.txt"}) dir_.WriteFile(name, "\t");
+  const RunResult result =
+      RunWithFault("first-done-last", {"first.txt", "second.txt", "last.txt"}, 2);
+  EXPECT_EQ(result.out, "first.txt: holds tabs\nsecond.txt: holds tabs\nlast.txt: holds tabs\n");
+  EXPECT_EQ(result.err, "first.txt read after last.txt closed\n");
+  EXPECT_EQ(result.exit_code, 1);
+}
+
+// A fault ends only the check of its own name, and is told as quintrel tells it.
+TEST_F(QuintrelEach, AFaultEndsOnlyTheCheckOfItsName) {
+  dir_.WriteFile("short.txt", "\t");
+  dir_.WriteFile("long.txt", std::string(300, '\t'));
+  dir_.WriteFile("ends-before.txt", "clean\x1a" + std::string(300, '\t'));
+  ExpectAnswers(
+      RunWithFault("read-error-at:200", {"short.txt", "long.txt", "ends-before.txt"}),
+      {Tabs("short.txt"), Unchecked("long.txt", "I/O error 1117."), Clean("ends-before.txt")}, 2);
+  // Removed between the existence test and the open.
+  ExpectAnswers(
+      RunWithFault("vanish", {"short.txt", "long.txt"}),
+      {Unchecked("short.txt", "File not found."), Unchecked("long.txt", "File not found.")}, 2);
+}
+
+// A large file that a writer changes while the workers read it, among small ones: the writer
+// gets in within the block the workers read, which they leave for one pass from the start.
+TEST_F(QuintrelEach, AWriterGetsIntoALargeFileWhileItIsCounted) {
+  constexpr std::size_t kChunk = std::size_t{8} << 20;
+  // The writer moves the tabs after the second chunk's start into the 4,096 bytes before it.
+  std::string text(3 * kChunk, 'x');
+  text.replace(kChunk, 4096, 4096, '\t');
+  dir_.WriteFile("large.txt", text);
+  dir_.WriteFile("small.txt", "\t");
+  dir_.WriteFile("clean.txt", "clean");
+  setenv("QUINTREL_TEST_TELL", "1", 1);
+  setenv("QUINTREL_TEST_FAULT_FILE", "large.txt", 1);
+  const RunResult result = RunWithFault("swap-late", {"small.txt", "large.txt", "clean.txt"}, 2);
+  unsetenv("QUINTREL_TEST_TELL");
+  unsetenv("QUINTREL_TEST_FAULT_FILE");
+  EXPECT_EQ(result.out, "small.txt: holds tabs\nlarge.txt: holds tabs\n");
+  EXPECT_EQ(result.exit_code, 1);
+  const std::string waited = "writer waited ";
+  const std::string::size_type at = result.err.find(waited);
+  ASSERT_NE(at, std::string::npos) << "the writer did not get in: " << result.err;
+  EXPECT_LT(std::atoi(result.err.c_str() + at + waited.size()), 2000)
+      << "the workers kept the writer waiting";
+}
+
+// Output that cannot be written ends the run in the failure report, as in quintrel.
+TEST_F(QuintrelEach, OutputThatCannotBeWrittenEndsTheRun) {
+  dir_.WriteFile("tabs.txt", "\t");
+  const RunResult result = Run({"tabs.txt", "tabs.txt"}, QUINTREL_EACH_PATH, Output::kDevFull);
+  EXPECT_EQ(result.out, "");
+  ExpectFailureReport(result.err, "EInOutError", "I/O error 112.", "quintrel-each", "\n");
+  EXPECT_EQ(result.exit_code, 2);
+}
+
+// Whichever request for memory fails, on whichever thread, the run ends in its report (or, in
+// start-up, the start-up failure line), never by a signal or a hang.
+TEST_F(QuintrelEach, WhicheverRequestForMemoryFailsTheRunEndsInItsReport) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 20; ++i) {
+    names.push_back("file" + std::to_string(i) + ".txt");
+    dir_.WriteFile(names.back(), i % 2 == 0 ? "\t" : "clean");
+  }
+  int reports = 0;
+  for (int first_failing = 1;; ++first_failing) {
+    ASSERT_LT(first_failing, 2000) << "every run ran out of memory";
+    SCOPED_TRACE("request " + std::to_string(first_failing) + " fails");
+    setenv("QUINTREL_TEST_FAIL_FROM", std::to_string(first_failing).c_str(), 1);
+    const RunResult result = Run(names, QUINTREL_EACH_FAILING_ALLOCATION_PATH);
+    unsetenv("QUINTREL_TEST_FAIL_FROM");
+    if (result.exit_code == 217) continue;
+    ASSERT_EQ(result.exit_code, result.err.empty() ? 1 : 2) << result.err;
+    if (result.err.empty()) break;  // the run that needed no failing request
+    ExpectFailureReport(result.err, "EOutOfMemory", "Out of memory.",
+                        "quintrel_each_failing_allocation", "\n");
+    ++reports;
+  }
+  EXPECT_GT(reports, 0);
+}
+
+}  // namespace
