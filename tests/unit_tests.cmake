@@ -6,6 +6,7 @@ set(QUINTREL_PORTABLE_UNIT_TESTS
   src/platform/exceptions_test.cpp
   src/platform/failure_report_test.cpp
   src/platform/string_list_test.cpp
+  src/platform/tasks_in_order_test.cpp
   src/platform/unit_table_test.cpp
   src/scan/text_scan_test.cpp
 )
