@@ -177,6 +177,7 @@ stage_linux() {
   [ "$report" = "Quintrel: 5 Tabs found in $root/samples/notes.txt" ] ||
     fail "the README's first command said [$report]"
   check_linux_hardening build/posix/quintrel build/posix/src 'x86 feature: IBT, SHSTK'
+  check_linux_hardening build/posix/quintrel-each build/posix/src 'x86 feature: IBT, SHSTK'
   echo "== Linux unit and end-to-end tests"
   build_preset test-posix
   echo "== clang-tidy (.clang-tidy) on every source file of the Linux build"
@@ -194,18 +195,20 @@ stage_linux() {
 check_windows_package() {
   local unpacked=$1 text
   [ "$(cd "$unpacked" && LC_ALL=C ls | tr '\n' ' ')" = \
-    "LICENSE.txt README-Windows.txt THIRD-PARTY-NOTICES.txt quintrel-each.bat quintrel.exe quintrel.html " ] ||
+    "LICENSE.txt README-Windows.txt THIRD-PARTY-NOTICES.txt quintrel-each.bat quintrel-each.exe quintrel.exe quintrel.html " ] ||
     fail "the .zip holds: $(ls "$unpacked")"
   for text in LICENSE.txt README-Windows.txt THIRD-PARTY-NOTICES.txt quintrel-each.bat; do
     # Every line ends in CR LF: no LF stands without its CR.
     ! grep -q $'[^\r]$' "$unpacked/$text" || fail "$text has a line without CR LF"
   done
-  # The resource directory holds a version resource (type 16) and a manifest (type 24).
-  local resources
-  resources=$(x86_64-w64-mingw32-objdump -p "$unpacked/quintrel.exe" |
-    sed -n '/The .rsrc Resource Directory/,$p' | grep -oE '^0[0-9a-f]{2}   Entry: ID: 0x0000[0-9a-f]{2}')
-  grep -q 'ID: 0x000010' <<<"$resources" && grep -q 'ID: 0x000018' <<<"$resources" ||
-    fail "quintrel.exe lacks its version resource or its manifest: $resources"
+  # Each program's resource directory holds a version resource (type 16) and a manifest (24).
+  local resources exe
+  for exe in quintrel.exe quintrel-each.exe; do
+    resources=$(x86_64-w64-mingw32-objdump -p "$unpacked/$exe" |
+      sed -n '/The .rsrc Resource Directory/,$p' | grep -oE '^0[0-9a-f]{2}   Entry: ID: 0x0000[0-9a-f]{2}')
+    grep -q 'ID: 0x000010' <<<"$resources" && grep -q 'ID: 0x000018' <<<"$resources" ||
+      fail "$exe lacks its version resource or its manifest: $resources"
+  done
 }
 
 # The Windows program's hardening, read off the built program: placed anywhere, data never
@@ -242,6 +245,7 @@ stage_windows() {
   for arch in i686 x86_64; do
     build_preset "win-$arch"
     check_windows_hardening "build/win-$arch/quintrel.exe" "$arch"
+    check_windows_hardening "build/win-$arch/quintrel-each.exe" "$arch"
     (cd "build/win-$arch" && cpack >/dev/null)
   done
   echo "hardening: both programs placed at random with DEP, terminal-server aware, with the" \
@@ -403,7 +407,7 @@ check_release() {
   done
   for arch in i686 x86_64; do
     listing=$(unzip -Z1 "$first/quintrel-$version-win-$arch.zip" | sort | tr '\n' ' ')
-    [ "$listing" = "LICENSE.txt README-Windows.txt THIRD-PARTY-NOTICES.txt quintrel-each.bat quintrel.exe quintrel.html " ] ||
+    [ "$listing" = "LICENSE.txt README-Windows.txt THIRD-PARTY-NOTICES.txt quintrel-each.bat quintrel-each.exe quintrel.exe quintrel.html " ] ||
       fail "quintrel-$version-win-$arch.zip holds: $listing"
   done
   for arch in amd64 arm64; do
@@ -550,6 +554,7 @@ stage_arm64() {
   x86=$(build/posix/quintrel samples/notes.txt) || [ $? = 1 ] || fail "the x86-64 program failed"
   [ "$arm" = "$x86" ] || fail "on the sample, aarch64 said [$arm] and x86-64 [$x86]"
   check_linux_hardening build/arm64/quintrel build/arm64/src 'AArch64 feature: BTI, PAC'
+  check_linux_hardening build/arm64/quintrel-each build/arm64/src 'AArch64 feature: BTI, PAC'
   echo "== Every Linux unit and end-to-end test, built for aarch64, under qemu-user"
   # qemu-user takes descriptors of its own in the program's process, so it cannot start the
   # program under a limit of three: that test runs in the linux stage (the preset leaves it out).

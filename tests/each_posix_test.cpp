@@ -200,8 +200,10 @@ TEST_F(QuintrelEach, AWriterGetsIntoALargeFileWhileItIsCounted) {
   const std::string waited = "writer waited ";
   const std::string::size_type at = result.err.find(waited);
   ASSERT_NE(at, std::string::npos) << "the writer did not get in: " << result.err;
-  EXPECT_LT(std::atoi(result.err.c_str() + at + waited.size()), 2000)
-      << "the workers kept the writer waiting";
+  if (kBreakSignalArrivesAtOnce) {
+    EXPECT_LT(std::atoi(result.err.c_str() + at + waited.size()), 2000)
+        << "the workers kept the writer waiting";
+  }
 }
 
 // Output that cannot be written ends the run in the failure report, as in quintrel.

@@ -647,14 +647,6 @@ std::string ReadFile(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// ThreadSanitizer runs a signal's handler only when the thread that took it next calls into its
-// runtime, and never when that thread is ending: there a break may go unseen until the workers
-// are done, and only what the check after them guards, the count, is checked.
-#ifdef __SANITIZE_THREAD__
-constexpr bool kBreakSignalArrivesAtOnce = false;
-#else
-constexpr bool kBreakSignalArrivesAtOnce = true;
-#endif
 
 // A writer process opens the file while workers read it, and changes it; a lease the program
 // holds keeps it waiting until the workers have let go. Whatever the writer does, the count is

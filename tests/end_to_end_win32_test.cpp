@@ -31,6 +31,12 @@ std::string WindowsPath(const std::string& path) {
   return windows;
 }
 
+// quintrel-each.exe, which the .zip holds beside quintrel.exe.
+std::string EachExe() {
+  const std::string exe = QUINTREL_EXE;
+  return exe.substr(0, exe.rfind('/')) + "/quintrel-each.exe";
+}
+
 const std::string kUsage = UsageScreen("\r\n");
 const std::string kHelp = HelpScreen("\r\n");
 
@@ -257,37 +263,55 @@ TEST_F(WindowsEndToEnd, AFailureReportNamesTheModuleFromAPathOfAnyLength) {
   }
 }
 
-TEST_F(WindowsEndToEnd, TheProgramCarriesItsVersionAndManifest) {
-  RunOptions options;
-  options.program = WINE_LOADER;
-  options.argv0 = WINE_LOADER;
-  options.args = {WindowsPath(RESOURCES_EXE), WindowsPath(QUINTREL_EXE)};
-  const RunResult result = RunProgram(options);
-  ASSERT_EQ(result.exit_code, 0) << result.err;
-  const std::string::size_type manifest_at = result.out.find("Manifest=");
-  ASSERT_NE(manifest_at, std::string::npos) << result.out;
-  EXPECT_EQ(result.out.substr(0, manifest_at),
-            "CompanyName=The Quintrel developers\r\n"
-            "FileDescription=Quintrel tab counter\r\n"
-            "FileVersion=" QUINTREL_VERSION
-            "\r\n"
-            "InternalName=quintrel\r\n"
-            "LegalCopyright=Copyright (c) 2026 The Quintrel developers. MIT licence.\r\n"
-            "OriginalFilename=quintrel.exe\r\n"
-            "ProductName=Quintrel\r\n"
-            "ProductVersion=" QUINTREL_VERSION "\r\n");
-  const std::string manifest = result.out.substr(manifest_at);
-  for (const char* setting : {
-           "<requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"/>",
-           "<supportedOS Id=\"{e2011457-1546-43c5-a5fe-008deee3d3f0}\"/>",
-           "<supportedOS Id=\"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}\"/>",
-           "<supportedOS Id=\"{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}\"/>",
-           "<supportedOS Id=\"{1f676c76-80e1-4239-95bb-83d0f6d0da78}\"/>",
-           "<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>",
-           ">true</longPathAware>",
-           ">UTF-8</activeCodePage>",
-       }) {
-    EXPECT_NE(manifest.find(setting), std::string::npos) << setting;
+TEST_F(WindowsEndToEnd, EachProgramCarriesItsVersionAndManifest) {
+  struct Program {
+    std::string exe;
+    std::string name;
+    std::string description;
+  };
+  const Program programs[] = {
+      {QUINTREL_EXE, "quintrel", "Quintrel tab counter"},
+      {EachExe(), "quintrel-each", "Quintrel tab counter for many files"},
+  };
+  for (const Program& program : programs) {
+    SCOPED_TRACE(program.name);
+    RunOptions options;
+    options.program = WINE_LOADER;
+    options.argv0 = WINE_LOADER;
+    options.args = {WindowsPath(RESOURCES_EXE), WindowsPath(program.exe)};
+    const RunResult result = RunProgram(options);
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    const std::string::size_type manifest_at = result.out.find("Manifest=");
+    ASSERT_NE(manifest_at, std::string::npos) << result.out;
+    EXPECT_EQ(result.out.substr(0, manifest_at),
+              "CompanyName=The Quintrel developers\r\n"
+              "FileDescription=" +
+                  program.description +
+                  "\r\n"
+                  "FileVersion=" QUINTREL_VERSION
+                  "\r\n"
+                  "InternalName=" +
+                  program.name +
+                  "\r\n"
+                  "LegalCopyright=Copyright (c) 2026 The Quintrel developers. MIT licence.\r\n"
+                  "OriginalFilename=" +
+                  program.name +
+                  ".exe\r\n"
+                  "ProductName=Quintrel\r\n"
+                  "ProductVersion=" QUINTREL_VERSION "\r\n");
+    const std::string manifest = result.out.substr(manifest_at);
+    for (const char* setting : {
+             "<requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"/>",
+             "<supportedOS Id=\"{e2011457-1546-43c5-a5fe-008deee3d3f0}\"/>",
+             "<supportedOS Id=\"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}\"/>",
+             "<supportedOS Id=\"{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}\"/>",
+             "<supportedOS Id=\"{1f676c76-80e1-4239-95bb-83d0f6d0da78}\"/>",
+             "<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>",
+             ">true</longPathAware>",
+             ">UTF-8</activeCodePage>",
+         }) {
+      EXPECT_NE(manifest.find(setting), std::string::npos) << setting;
+    }
   }
 }
 
@@ -413,32 +437,56 @@ TEST_F(DocumentedBatchFiles, CheckTellsEachOutcome) {
   EXPECT_EQ(result.exit_code, 0);
 }
 
-// The companion batch file from the .zip, beside quintrel.exe, over several names at once; its
-// error level is the highest met. Started without CALL, as the last line of a batch file, so that
-// cmd ends with its error level: Wine's CALL turns any error level but 0 into 1.
+// quintrel-each.exe over many names, each answered as quintrel.exe NAME /Q answers it and shown
+// as given: straight, and through the batch file that older callers name, from a batch file's
+// %*, in UTF-8 from a script of any language. The batch file runs without CALL, as the last
+// line, so that cmd ends with its error level: Wine's CALL turns any error level but 0 into 1.
 TEST_F(DocumentedBatchFiles, QuintrelEachChecksEveryName) {
   const std::string exe = QUINTREL_EXE;
   std::filesystem::copy_file(exe.substr(0, exe.rfind('/')) + "/quintrel-each.bat",
                              dir_.Join("quintrel-each.bat"));
-  std::filesystem::copy_file(exe, dir_.Join("quintrel.exe"));
+  std::filesystem::copy_file(EachExe(), dir_.Join("quintrel-each.exe"));
+  const std::string cyrillic = "\xD0\x96\xD1\x91\xD0\xBB\xD1\x82\xD1\x8B\xD0\xB9.txt";
+  const std::string japanese = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.txt";
+  const std::string emoji = "\xF0\x9F\x98\x80 smile.txt";
   dir_.WriteFile("a b.txt", "clean\r\n");
   dir_.WriteFile("c,d.txt", "\t\t");
+  dir_.WriteFile(cyrillic, "\t");
+  dir_.WriteFile(japanese, "clean");
+  dir_.WriteFile(emoji, "\t");
+  const auto tabs = [](const std::string& name) { return "\"" + name + "\" holds tabs\r\n"; };
+  const auto unchecked = [](const std::string& name) {
+    return "\"" + name + "\" could not be checked\r\n";
+  };
+  const auto reason = [](const std::string& name, const std::string& why) {
+    return "quintrel-each: \"" + name + "\": " + why + "\r\n";
+  };
   struct Case {
-    const char* names;
+    std::string names;
     std::string out;
+    std::string err;
     int exit_code;
   };
   const Case cases[] = {
-      {"\"a b.txt\" \"c,d.txt\" \"e f.txt\" none.txt",
-       "\"c,d.txt\" holds tabs\r\n\"e f.txt\" could not be checked\r\n", 2},
-      {"\"c,d.txt\" \"a b.txt\"", "\"c,d.txt\" holds tabs\r\n", 1},
-      {"\"a b.txt\"", "", 0},
+      {"\"a b.txt\" \"c,d.txt\" \"e f.txt\" none.txt sub",
+       tabs("c,d.txt") + unchecked("e f.txt") + unchecked("sub"),
+       reason("e f.txt", "File not found.") + reason("sub", "File not found."), 2},
+      {"\"c,d.txt\" \"a b.txt\" -Notes.TXT", tabs("c,d.txt") + tabs("-Notes.TXT"), "", 1},
+      {cyrillic + " " + japanese + " \"" + emoji + "\"", tabs(cyrillic) + tabs(emoji), "", 1},
+      {"\"a b.txt\" " + japanese, "", "", 0},
+      {"", "", "", 0},
   };
+  const std::string cmd = "C:\\windows\\system32\\cmd.exe";
   for (const Case& c : cases) {
-    dir_.WriteFile("run.bat", std::string("@echo off\r\nquintrel-each.bat ") + c.names + "\r\n");
-    const RunResult result = RunBatchFile("run.bat");
-    EXPECT_EQ(result.out, c.out) << c.names;
-    EXPECT_EQ(result.exit_code, c.exit_code) << c.names;
+    for (const std::string& program : {std::string("quintrel-each.bat"), EachExe()}) {
+      SCOPED_TRACE(program + " " + c.names);
+      const RunResult result = program == EachExe()
+                                   ? Run("quintrel-each " + c.names, "", {}, WindowsPath(program))
+                                   : Run("cmd /c " + program + " " + c.names, "", {}, cmd);
+      EXPECT_EQ(result.out, c.out);
+      EXPECT_EQ(result.err, c.err);
+      EXPECT_EQ(result.exit_code, c.exit_code);
+    }
   }
 }
 

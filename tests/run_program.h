@@ -32,3 +32,12 @@ struct RunResult {
 };
 
 RunResult RunProgram(const RunOptions& options);
+
+// ThreadSanitizer runs a signal's handler only when the thread that took it next calls into its
+// runtime, and never when that thread is ending: there a break may go unseen until the workers
+// are done, and only what the check after them guards, the count, is checked.
+#ifdef __SANITIZE_THREAD__
+constexpr bool kBreakSignalArrivesAtOnce = false;
+#else
+constexpr bool kBreakSignalArrivesAtOnce = true;
+#endif
