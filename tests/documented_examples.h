@@ -7,8 +7,8 @@
 #include <string>
 
 /// In a Markdown file, the fenced block after the line "<!-- example: NAME -->"; in a manual
-/// page, the lines between .EX and .EE after the line '.\" example: NAME', roff's "\-" and "\e"
-/// read as "-" and "\".
+/// page, the lines between .EX and .EE after the line '.\" example: NAME', roff's "\-", "\e" and
+/// "\(aq" read as "-", "\" and "'".
 inline std::string DocumentedExample(const std::string& file, const std::string& name) {
   std::ifstream in(file);
   const bool manual_page = file.find(".1") != std::string::npos;
@@ -32,6 +32,9 @@ inline std::string DocumentedExample(const std::string& file, const std::string&
     } else if (example[i] == '\\' && i + 1 < example.size() && example[i + 1] == 'e') {
       text += '\\';
       ++i;
+    } else if (example.compare(i, 4, "\\(aq") == 0) {
+      text += '\'';
+      i += 3;
     } else {
       text += example[i];
     }

@@ -2,6 +2,7 @@
 // names that hold blanks and commas.
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -106,23 +107,27 @@ TEST_F(DocumentedExamples, ThePreCommitHookRefusesStagedFilesWithTabs) {
   EXPECT_EQ(result.exit_code, 0);
 }
 
-// quintrel-each over names that xargs and find hand over many at once, blanks and all.
+// quintrel-each over names that xargs and find hand over many at once, blanks and all, as the
+// README and its manual page show it.
 TEST_F(DocumentedExamples, QuintrelEachChecksEveryName) {
-  const std::string example = DocumentedExample(README_PATH, "each.sh");
-  RunResult result = RunScript(
-      "set -e\n"
-      "git init -q repo && cd repo\n"
-      "printf 'x = 1\\n' > clean.py\n"
-      "printf 'if x:\\n\\tpass\\n' > 'tabs and blanks.py'\n"
-      "printf 'y = 2\\n' > -dash.py\n"
-      "git add . && rm -- -dash.py\n"
-      "set +e\n" +
-      example);
-  // find hands over what exists; git ls-files what the index names, a removed file among them.
-  EXPECT_EQ(result.out,
-            "./tabs and blanks.py: holds tabs\n"
-            "-dash.py: could not be checked\ntabs and blanks.py: holds tabs\n");
-  EXPECT_EQ(result.err, "quintrel-each: -dash.py: File not found.\n");
+  for (const char* document : {README_PATH, EACH_MANUAL_PAGE_PATH}) {
+    SCOPED_TRACE(document);
+    std::filesystem::remove_all(dir_.Join("repo"));
+    const RunResult result = RunScript(
+        "set -e\n"
+        "git init -q repo && cd repo\n"
+        "printf 'x = 1\\n' > clean.py\n"
+        "printf 'if x:\\n\\tpass\\n' > 'tabs and blanks.py'\n"
+        "printf 'y = 2\\n' > -dash.py\n"
+        "git add . && rm -- -dash.py\n"
+        "set +e\n" +
+        DocumentedExample(document, "each.sh"));
+    // git ls-files hands over what the index names, a removed file among them; find what exists.
+    const std::string listed = "-dash.py: could not be checked\ntabs and blanks.py: holds tabs\n";
+    const std::string found = "./tabs and blanks.py: holds tabs\n";
+    EXPECT_EQ(result.out, document == std::string(README_PATH) ? found + listed : listed + found);
+    EXPECT_EQ(result.err, "quintrel-each: -dash.py: File not found.\n");
+  }
 
   // Its exit code is the highest that quintrel gave.
   dir_.WriteFile("clean.txt", "clean\n");
@@ -139,7 +144,7 @@ TEST_F(DocumentedExamples, QuintrelEachChecksEveryName) {
       {{"tabs.txt", "--help", "clean.txt"}, 2},
   };
   for (const Case& c : cases) {
-    result = RunScript("quintrel-each \"$@\" >/dev/null", c.names);
+    const RunResult result = RunScript("quintrel-each \"$@\" >/dev/null", c.names);
     EXPECT_EQ(result.exit_code, c.exit_code) << c.names.size() << " names";
   }
 }
