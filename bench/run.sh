@@ -12,7 +12,11 @@
 #   - a 100-byte file;
 #   - a sparse 1 PiB file whose text ends at 64 MiB, on one processor and on all of them;
 #   - 100,000 arguments after the file name, against the same exec of /bin/true;
-#   - the Windows program under Wine: the same files, and the longest command line Windows takes
+#   - 5,000 small Python files in 50 folders: quintrel-each against grep -l and against a loop of
+#     one quintrel /Q per name; and the same files with the 512 MiB file among them, against
+#     each alone;
+#   - the Windows program under Wine: the same files, and the longest command line Windows takes,
+#     and quintrel-each.exe on 500 names against a batch file's loop of one quintrel.exe per name
 #     (on x86-64 hosts; on another, such as a real ARM machine, the Linux rows alone).
 # Then runs the Google Benchmark programs: the counting passes, and the command line's two views.
 # Not part of the tests: it prints figures, and passes or fails on nothing.
@@ -39,6 +43,7 @@ export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 cmake --preset bench >/dev/null
 cmake --build --preset bench >/dev/null
 quintrel=$root/build/bench/quintrel
+quintrel_each=$root/build/bench/quintrel-each
 references=$root/build/bench/bench/quintrel_references
 
 if [ "$with_windows" = yes ]; then
@@ -46,8 +51,9 @@ if [ "$with_windows" = yes ]; then
   source scripts/wine.sh
   choose_wine
   cmake --preset "win-tests-$wine_arch" >/dev/null
-  cmake --build --preset "win-tests-$wine_arch" --target quintrel launch >/dev/null
+  cmake --build --preset "win-tests-$wine_arch" --target quintrel quintrel-each launch >/dev/null
   exe=$root/build/win-tests-$wine_arch/quintrel.exe
+  each_exe=$root/build/win-tests-$wine_arch/quintrel-each.exe
   launch=$root/build/win-tests-$wine_arch/tests/windows/launch.exe
   start_wine "$root/build/wineprefix-bench"
 else
@@ -80,6 +86,33 @@ open(sys.argv[1] + "/args.txt", "w").write(arguments)
 open(sys.argv[1] + "/args-q.txt", "w").write(arguments + "/Q\n")
 PY
 big=$data/big.txt small=$data/small.txt
+
+# 5,000 Python files of 5 to 200 lines in 50 folders, a few with a tab, as a repository holds
+# them; their names NUL-separated, as git ls-files -z gives them, alone and with the large file.
+python3 - "$data" <<'PY'
+import os, random, sys
+random.seed(11)
+words = ["def", "return", "self", "value", "import", "os", "x", "=", "1", "(", ")", ":", "name"]
+names = []
+for i in range(5000):
+    folder = os.path.join(sys.argv[1], "py", "pkg%02d" % (i % 50))
+    os.makedirs(folder, exist_ok=True)
+    lines = []
+    for _ in range(random.randint(5, 200)):
+        indent = "\t" if random.random() < 0.002 else "    " * random.randint(0, 3)
+        lines.append(indent + " ".join(random.choice(words) for _ in range(random.randint(1, 10))))
+    names.append(os.path.join(folder, "module%04d.py" % i))
+    open(names[-1], "w").write("\n".join(lines) + "\n")
+open(sys.argv[1] + "/py-names", "w").write("".join(n + "\0" for n in names))
+middle = len(names) // 2
+with_big = names[:middle] + [sys.argv[1] + "/big.txt"] + names[middle:]
+open(sys.argv[1] + "/py-and-big-names", "w").write("".join(n + "\0" for n in with_big))
+# 500 names for the Windows program, one folder.
+os.makedirs(sys.argv[1] + "/win", exist_ok=True)
+for i in range(500):
+    open(sys.argv[1] + "/win/f%03d.txt" % i, "w").write("clean\r\n" if i % 7 else "\t\r\n")
+PY
+cat "$data"/py/*/*.py >/dev/null
 cat "$big" >/dev/null  # into the page cache
 
 # A Ctrl-Z at 64 MiB in a file of 1 PiB: the readers must stop there. tmpfs holds such a file and
@@ -153,7 +186,26 @@ arguments_commands=(
   "quintrel@@xargs -x -s 2000000 -a $data/args.txt $quintrel $small"
   "quintrel, /Q last@@xargs -x -s 2000000 -a $data/args-q.txt $quintrel $small"
 )
+# Each command takes the names as xargs -0 hands them over, the loop as a hook would run it.
+many_commands=(
+  "quintrel-each@@xargs -0 -a $data/py-names $quintrel_each"
+  "grep -l with a tab pattern@@xargs -0 -a $data/py-names grep -l -P '\\t'"
+  "a loop of one quintrel /Q per name@@bash -c 'while IFS= read -r -d \"\" f; do $quintrel \"\$f\" /Q >/dev/null; done < $data/py-names'"
+)
+mixed_commands=(
+  "quintrel-each, the 512 MiB file among the 5,000@@xargs -0 -a $data/py-and-big-names $quintrel_each"
+  "quintrel-each, the 512 MiB file alone@@$quintrel_each $big"
+  "quintrel-each, the 5,000 files alone@@xargs -0 -a $data/py-names $quintrel_each"
+)
 if [ "$with_windows" = yes ]; then
+  # The loop that quintrel-each.bat ran before quintrel-each.exe: one quintrel.exe per name.
+  printf '@echo off\r\n:next\r\nif "%%~1"=="" goto :eof\r\n"%s" "%%~1" /Q > nul\r\nshift\r\ngoto next\r\n' \
+    "$(windows "$exe")" >"$data/win/loop.bat"
+  win_names=$(cd "$data/win" && ls f*.txt | tr '\n' ' ')
+  each_windows_commands=(
+    "quintrel-each.exe@@bash -c 'cd $data/win && $wine_loader $each_exe $win_names'"
+    "a batch file's loop of one quintrel.exe per name@@bash -c 'cd $data/win && $wine_loader cmd /c loop.bat $win_names'"
+  )
   windows_commands=(
     "quintrel.exe under Wine, one worker per processor@@$wine_loader $exe $(windows "$big")"
     "quintrel.exe under Wine, one worker@@taskset -c 0 $wine_loader $exe $(windows "$big")"
@@ -220,11 +272,20 @@ measure "512 MiB, written just before or settled" "--warmup 3 --runs 30" "${fres
 measure "100-byte file" "-N --warmup 50 --runs 1000" "${small_commands[@]}"
 measure "1 PiB sparse file whose text ends at 64 MiB" "--warmup 3 --runs 20" "${huge_commands[@]}"
 measure "100,000 arguments after the file name" "--warmup 3 --runs 20" "${arguments_commands[@]}"
+measure "5,000 small Python files" "--warmup 1 --runs 5" "${many_commands[@]}"
+measure "5,000 small Python files and the 512 MiB file" "--warmup 3 --runs 20" "${mixed_commands[@]}"
+python3 - "$data/result.json" <<'PY'
+import json, statistics, sys
+among, big, small = (statistics.median(r["times"]) * 1000 for r in json.load(open(sys.argv[1]))["results"])
+print(f"\nThe 512 MiB file among the 5,000: {among:.1f} ms; the two alone, added: {big + small:.1f} ms.")
+PY
 if [ "$with_windows" = yes ]; then
   measure "The Windows program under Wine ($wine_arch), 512 MiB and 100-byte files" \
     "--warmup 3 --runs 20" "${windows_commands[@]}"
   measure "The Windows program under Wine ($wine_arch), started through launch.exe" \
     "--warmup 3 --runs 20" "${windows_line_commands[@]}"
+  measure "The Windows programs under Wine ($wine_arch), 500 names" "--warmup 1 --runs 3" \
+    "${each_windows_commands[@]}"
 fi
 
 echo
