@@ -64,6 +64,7 @@ class QuintrelEach : public ::testing::Test {
 
   static std::vector<std::string> NamesOf(const std::vector<Name>& table) {
     std::vector<std::string> names;
+    names.reserve(table.size());
     for (const Name& n : table) names.push_back(n.name);
     return names;
   }
@@ -201,7 +202,7 @@ TEST_F(QuintrelEach, AWriterGetsIntoALargeFileWhileItIsCounted) {
   const std::string::size_type at = result.err.find(waited);
   ASSERT_NE(at, std::string::npos) << "the writer did not get in: " << result.err;
   if (kBreakSignalArrivesAtOnce) {
-    EXPECT_LT(std::atoi(result.err.c_str() + at + waited.size()), 2000)
+    EXPECT_LT(std::strtol(result.err.c_str() + at + waited.size(), nullptr, 10), 2000)
         << "the workers kept the writer waiting";
   }
 }

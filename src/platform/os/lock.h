@@ -7,7 +7,7 @@ namespace os {
 /// Taken by one thread at a time.
 class Lock {
  public:
-  Lock();
+  Lock() noexcept;
   ~Lock();
   Lock(const Lock&) = delete;
   Lock& operator=(const Lock&) = delete;
@@ -38,7 +38,7 @@ class LockHolder {
 /// What threads that hold a lock wait for until another wakes them.
 class Condition {
  public:
-  Condition();
+  Condition() noexcept;
   ~Condition();
   Condition(const Condition&) = delete;
   Condition& operator=(const Condition&) = delete;

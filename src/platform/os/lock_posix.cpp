@@ -18,7 +18,7 @@ pthread_cond_t* ConditionOf(unsigned char* state) {
 }  // namespace
 
 // Default attributes: glibc keeps the whole lock and condition in place, and neither call fails.
-Lock::Lock() {
+Lock::Lock() noexcept {
   static_assert(sizeof(pthread_mutex_t) <= sizeof state_, "the lock fits in place");
   new (state_) pthread_mutex_t;
   pthread_mutex_init(MutexOf(state_), nullptr);
@@ -36,7 +36,7 @@ void Lock::Release() {
   pthread_mutex_unlock(MutexOf(state_));
 }
 
-Condition::Condition() {
+Condition::Condition() noexcept {
   static_assert(sizeof(pthread_cond_t) <= sizeof state_, "the condition fits in place");
   new (state_) pthread_cond_t;
   pthread_cond_init(ConditionOf(state_), nullptr);

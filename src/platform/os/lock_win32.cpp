@@ -19,7 +19,7 @@ CONDITION_VARIABLE* ConditionOf(unsigned char* state) {
 
 // A slim reader/writer lock and a condition variable are a pointer each, kept in place; unlike
 // the C++ library's, which winpthreads creates on the heap at their first use.
-Lock::Lock() {
+Lock::Lock() noexcept {
   static_assert(sizeof(SRWLOCK) <= sizeof state_, "the lock fits in place");
   new (state_) SRWLOCK;
   InitializeSRWLock(LockOf(state_));
@@ -35,7 +35,7 @@ void Lock::Release() {
   ReleaseSRWLockExclusive(LockOf(state_));
 }
 
-Condition::Condition() {
+Condition::Condition() noexcept {
   static_assert(sizeof(CONDITION_VARIABLE) <= sizeof state_, "the condition fits in place");
   new (state_) CONDITION_VARIABLE;
   InitializeConditionVariable(ConditionOf(state_));
