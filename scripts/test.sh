@@ -162,12 +162,13 @@ stage_linux() {
   [ -z "$climbing" ] || fail "an include climbs out of its folder: $climbing"
   echo "== Includes found beside their file: a quoted include searches the including file's folder"
   echo "   first, so under src/ each names its layer from the top (\"platform/os/...\", \"scan/...\")"
-  echo "   and a header there is reached only through its layer's root"
+  echo "   and a header there is reached only through its layer's root (C++ sources: the resource"
+  echo "   compiler finds what a .rc file includes beside it)"
   local file number include name beside=""
   while IFS=: read -r file number include; do
     name=$(sed -E 's/^[^"]*"([^"]+)".*/\1/' <<<"$include")
     [ ! -e "$(dirname "$file")/$name" ] || beside+="$file:$number:$include"$'\n'
-  done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' src)
+  done < <(grep -rnE --include='*.cpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' src)
   [ -z "$beside" ] || fail "an include is found beside its file, past the layers' roots: $beside"
   echo "== The README's Linux build, which asks for no test tool, and its first command"
   run_readme_build posix

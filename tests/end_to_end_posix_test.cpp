@@ -647,7 +647,6 @@ std::string ReadFile(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-
 // A writer process opens the file while workers read it, and changes it; a lease the program
 // holds keeps it waiting until the workers have let go. Whatever the writer does, the count is
 // one that a pass from the start could give: one processor is that one pass, and workers that a
