@@ -177,8 +177,9 @@ stage_linux() {
   report=$(eval "$first" | tail -n 1) || [ $? = 1 ] || fail "the README's first command: $first"
   [ "$report" = "Quintrel: 5 Tabs found in $root/samples/notes.txt" ] ||
     fail "the README's first command said [$report]"
-  check_linux_hardening build/posix/quintrel build/posix/src 'x86 feature: IBT, SHSTK'
-  check_linux_hardening build/posix/quintrel-each build/posix/src 'x86 feature: IBT, SHSTK'
+  for program in quintrel quintrel-each; do
+    check_linux_hardening "build/posix/$program" build/posix/src 'x86 feature: IBT, SHSTK'
+  done
   echo "== Linux unit and end-to-end tests"
   build_preset test-posix
   echo "== clang-tidy (.clang-tidy) on every source file of the Linux build"
@@ -245,8 +246,9 @@ stage_windows() {
   echo "== The Windows builds, quintrel.exe for i686 and x86-64, each packed in a .zip"
   for arch in i686 x86_64; do
     build_preset "win-$arch"
-    check_windows_hardening "build/win-$arch/quintrel.exe" "$arch"
-    check_windows_hardening "build/win-$arch/quintrel-each.exe" "$arch"
+    for program in quintrel quintrel-each; do
+      check_windows_hardening "build/win-$arch/$program.exe" "$arch"
+    done
     (cd "build/win-$arch" && cpack >/dev/null)
   done
   echo "hardening: both programs placed at random with DEP, terminal-server aware, with the" \
@@ -554,8 +556,9 @@ stage_arm64() {
   arm=$(build/arm64/quintrel samples/notes.txt) || [ $? = 1 ] || fail "the aarch64 program failed"
   x86=$(build/posix/quintrel samples/notes.txt) || [ $? = 1 ] || fail "the x86-64 program failed"
   [ "$arm" = "$x86" ] || fail "on the sample, aarch64 said [$arm] and x86-64 [$x86]"
-  check_linux_hardening build/arm64/quintrel build/arm64/src 'AArch64 feature: BTI, PAC'
-  check_linux_hardening build/arm64/quintrel-each build/arm64/src 'AArch64 feature: BTI, PAC'
+  for program in quintrel quintrel-each; do
+    check_linux_hardening "build/arm64/$program" build/arm64/src 'AArch64 feature: BTI, PAC'
+  done
   echo "== Every Linux unit and end-to-end test, built for aarch64, under qemu-user"
   # qemu-user takes descriptors of its own in the program's process, so it cannot start the
   # program under a limit of three: that test runs in the linux stage (the preset leaves it out).

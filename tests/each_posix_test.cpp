@@ -27,24 +27,21 @@ struct Name {
 class QuintrelEach : public ::testing::Test {
  protected:
   RunResult Run(const std::vector<std::string>& names,
-                const std::string& program = QUINTREL_EACH_PATH, Output output = Output::kFile) {
+                const std::string& program = QUINTREL_EACH_PATH, Output output = Output::kFile,
+                std::vector<std::string> environment = {}) {
     RunOptions options;
     options.program = program;
     options.argv0 = "quintrel-each";
     options.args = names;
     options.directory = dir_.path();
     options.output = output;
+    options.environment = std::move(environment);
     return RunProgram(options);
   }
 
-  RunResult RunWithFault(const std::string& fault, const std::vector<std::string>& names,
-                         int processors = 0) {
-    setenv("QUINTREL_TEST_FAULT", fault.c_str(), 1);
-    if (processors > 0) setenv("QUINTREL_TEST_PROCESSORS", std::to_string(processors).c_str(), 1);
-    RunResult result = Run(names, QUINTREL_EACH_FAULT_INJECTION_PATH);
-    unsetenv("QUINTREL_TEST_FAULT");
-    unsetenv("QUINTREL_TEST_PROCESSORS");
-    return result;
+  RunResult RunWithFault(const std::vector<std::string>& settings,
+                         const std::vector<std::string>& names) {
+    return Run(names, QUINTREL_EACH_FAULT_INJECTION_PATH, Output::kFile, settings);
   }
 
   // What one run over the table's names must give: their lines in order, their reasons in
@@ -161,7 +158,7 @@ TEST_F(QuintrelEach, AFifoIsCountedAndAnUnreadableFileIsToldAsSuch) {
 TEST_F(QuintrelEach, LinesComeInTheOrderGivenWhenCountsFinishOutOfOrder) {
   for (const char* name : {"first.txt", "second.txt", "last.txt"}) dir_.WriteFile(name, "\t");
   const RunResult result =
-      RunWithFault("first-done-last", {"first.txt", "second.txt", "last.txt"}, 2);
+      RunWithFault(FaultSettings("first-done-last", 2), {"first.txt", "second.txt", "last.txt"});
   EXPECT_EQ(result.out, "first.txt: holds tabs\nsecond.txt: holds tabs\nlast.txt: holds tabs\n");
   EXPECT_EQ(result.err, "first.txt read after last.txt closed\n");
   EXPECT_EQ(result.exit_code, 1);
@@ -173,11 +170,12 @@ TEST_F(QuintrelEach, AFaultEndsOnlyTheCheckOfItsName) {
   dir_.WriteFile("long.txt", std::string(300, '\t'));
   dir_.WriteFile("ends-before.txt", "clean\x1a" + std::string(300, '\t'));
   ExpectAnswers(
-      RunWithFault("read-error-at:200", {"short.txt", "long.txt", "ends-before.txt"}),
+      RunWithFault(FaultSettings("read-error-at:200"),
+                   {"short.txt", "long.txt", "ends-before.txt"}),
       {Tabs("short.txt"), Unchecked("long.txt", "I/O error 1117."), Clean("ends-before.txt")}, 2);
   // Removed between the existence test and the open.
   ExpectAnswers(
-      RunWithFault("vanish", {"short.txt", "long.txt"}),
+      RunWithFault(FaultSettings("vanish"), {"short.txt", "long.txt"}),
       {Unchecked("short.txt", "File not found."), Unchecked("long.txt", "File not found.")}, 2);
 }
 
@@ -191,11 +189,9 @@ TEST_F(QuintrelEach, AWriterGetsIntoALargeFileWhileItIsCounted) {
   dir_.WriteFile("large.txt", text);
   dir_.WriteFile("small.txt", "\t");
   dir_.WriteFile("clean.txt", "clean");
-  setenv("QUINTREL_TEST_TELL", "1", 1);
-  setenv("QUINTREL_TEST_FAULT_FILE", "large.txt", 1);
-  const RunResult result = RunWithFault("swap-late", {"small.txt", "large.txt", "clean.txt"}, 2);
-  unsetenv("QUINTREL_TEST_TELL");
-  unsetenv("QUINTREL_TEST_FAULT_FILE");
+  std::vector<std::string> settings = FaultSettings("swap-late", 2, true);
+  settings.push_back("QUINTREL_TEST_FAULT_FILE=large.txt");
+  const RunResult result = RunWithFault(settings, {"small.txt", "large.txt", "clean.txt"});
   EXPECT_EQ(result.out, "small.txt: holds tabs\nlarge.txt: holds tabs\n");
   EXPECT_EQ(result.exit_code, 1);
   const std::string waited = "writer waited ";
@@ -228,9 +224,8 @@ TEST_F(QuintrelEach, WhicheverRequestForMemoryFailsTheRunEndsInItsReport) {
   for (int first_failing = 1;; ++first_failing) {
     ASSERT_LT(first_failing, 2000) << "every run ran out of memory";
     SCOPED_TRACE("request " + std::to_string(first_failing) + " fails");
-    setenv("QUINTREL_TEST_FAIL_FROM", std::to_string(first_failing).c_str(), 1);
-    const RunResult result = Run(names, QUINTREL_EACH_FAILING_ALLOCATION_PATH);
-    unsetenv("QUINTREL_TEST_FAIL_FROM");
+    const RunResult result = Run(names, QUINTREL_EACH_FAILING_ALLOCATION_PATH, Output::kFile,
+                                 {"QUINTREL_TEST_FAIL_FROM=" + std::to_string(first_failing)});
     if (result.exit_code == 217) continue;
     ASSERT_EQ(result.exit_code, result.err.empty() ? 1 : 2) << result.err;
     if (result.err.empty()) break;  // the run that needed no failing request

@@ -87,8 +87,10 @@ class EndToEnd : public ::testing::Test {
   }
 
   RunResult Run(std::vector<std::string> args, Output output = Output::kFile,
-                const std::string& program = ProgramUnderTest()) {
+                const std::string& program = ProgramUnderTest(),
+                std::vector<std::string> environment = {}) {
     RunOptions options;
+    options.environment = std::move(environment);
     options.program = program;
     options.args = std::move(args);
     options.directory = dir_.path();
@@ -292,10 +294,8 @@ TEST_F(EndToEnd, WhicheverRequestForMemoryFailsTheRunEndsInItsReport) {
   for (int first_failing = 1;; ++first_failing) {
     ASSERT_LT(first_failing, 1000) << "every run ran out of memory";
     SCOPED_TRACE("request " + std::to_string(first_failing) + " fails");
-    setenv("QUINTREL_TEST_FAIL_FROM", std::to_string(first_failing).c_str(), 1);
-    const RunResult result =
-        Run({"notes.txt"}, Output::kNoGrowth, QUINTREL_FAILING_ALLOCATION_PATH);
-    unsetenv("QUINTREL_TEST_FAIL_FROM");
+    const RunResult result = Run({"notes.txt"}, Output::kNoGrowth, QUINTREL_FAILING_ALLOCATION_PATH,
+                                 {"QUINTREL_TEST_FAIL_FROM=" + std::to_string(first_failing)});
     ++runs;
     if (result.exit_code == 217) continue;  // during start-up: its line cannot be written here
     ASSERT_EQ(result.exit_code, 2) << result.err;
@@ -479,23 +479,15 @@ class FaultInjected : public EndToEnd {
  protected:
   RunResult RunWithFault(const std::string& fault, const std::string& name,
                          const FaultRun& run = {}) {
-    setenv("QUINTREL_TEST_FAULT", fault.c_str(), 1);
-    if (run.processors > 0) {
-      setenv("QUINTREL_TEST_PROCESSORS", std::to_string(run.processors).c_str(), 1);
-    }
-    if (run.tell) setenv("QUINTREL_TEST_TELL", "1", 1);
     RunOptions options;
+    options.environment = FaultSettings(fault, run.processors, run.tell);
     options.program = run.program;
     options.args = {name};
     options.directory = dir_.path();
     options.output = run.output;
     options.unprivileged = run.unprivileged;
     options.blocked_signal = run.blocked_signal;
-    RunResult result = RunProgram(options);
-    unsetenv("QUINTREL_TEST_FAULT");
-    unsetenv("QUINTREL_TEST_PROCESSORS");
-    unsetenv("QUINTREL_TEST_TELL");
-    return result;
+    return RunProgram(options);
   }
 };
 

@@ -49,8 +49,32 @@ bool ChangeDirectory(const std::string& path, const std::vector<std::string>& co
   return true;
 }
 
+// This process's environment with the settings on top, formed before the fork: the child may
+// make only async-signal-safe calls.
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& settings) {
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string variable = *entry;
+    const std::string name = variable.substr(0, variable.find('=') + 1);
+    bool overridden = false;
+    for (const std::string& setting : settings) overridden |= setting.rfind(name, 0) == 0;
+    if (!overridden) environment.push_back(variable);
+  }
+  environment.insert(environment.end(), settings.begin(), settings.end());
+  return environment;
+}
+
+std::vector<char*> NullTerminated(std::vector<std::string>& words) {
+  std::vector<char*> pointers;
+  pointers.reserve(words.size() + 1);
+  for (std::string& word : words) pointers.push_back(word.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
 // Only async-signal-safe calls between fork and exec.
-[[noreturn]] void StartChild(const RunOptions& options, char* const* argv, int out_fd, int err_fd,
+[[noreturn]] void StartChild(const RunOptions& options, char* const* argv, char* const* envp,
+                             int out_fd, int err_fd,
                              const std::vector<std::string>& directory_components) {
   if (!options.directory.empty() && !ChangeDirectory(options.directory, directory_components)) {
     _exit(126);
@@ -97,7 +121,7 @@ bool ChangeDirectory(const std::string& path, const std::vector<std::string>& co
   if (options.unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
     _exit(126);
   }
-  execv(options.program.c_str(), argv);
+  execve(options.program.c_str(), argv, envp);
   _exit(127);
 }
 
@@ -115,14 +139,15 @@ RunResult RunProgram(const RunOptions& options) {
 
   std::vector<std::string> words = {options.argv0};
   words.insert(words.end(), options.args.begin(), options.args.end());
-  std::vector<char*> argv;
-  argv.reserve(words.size() + 1);
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
+  const std::vector<char*> argv = NullTerminated(words);
+  std::vector<std::string> environment = ChildEnvironment(options.environment);
+  const std::vector<char*> envp = NullTerminated(environment);
 
   const std::vector<std::string> directory_components = Components(options.directory);
   const pid_t child = fork();
-  if (child == 0) StartChild(options, argv.data(), out_fd, err_pipe[1], directory_components);
+  if (child == 0) {
+    StartChild(options, argv.data(), envp.data(), out_fd, err_pipe[1], directory_components);
+  }
   close(out_fd);
   close(err_pipe[1]);
   RunResult result;

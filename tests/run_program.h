@@ -23,6 +23,7 @@ struct RunOptions {
   bool input_closed = false;  // descriptor 0 closed
   int most_descriptors = 0;   // RLIMIT_NOFILE; 0 leaves it as it is
   int blocked_signal = 0;     // a signal the child starts with blocked, as its parent may leave it
+  std::vector<std::string> environment;  // "NAME=value" settings on top of this process's own
 };
 
 struct RunResult {
@@ -32,6 +33,17 @@ struct RunResult {
 };
 
 RunResult RunProgram(const RunOptions& options);
+
+/// The fault-injection program's settings (tests/fault_injection.cpp), for RunOptions::environment:
+/// its fault, the processors it is told it may run on (0: the machine's own), and whether it tells
+/// its threads, its writer's wait and its writes.
+inline std::vector<std::string> FaultSettings(const std::string& fault, int processors = 0,
+                                              bool tell = false) {
+  std::vector<std::string> settings = {"QUINTREL_TEST_FAULT=" + fault};
+  if (processors > 0) settings.push_back("QUINTREL_TEST_PROCESSORS=" + std::to_string(processors));
+  if (tell) settings.push_back("QUINTREL_TEST_TELL=1");
+  return settings;
+}
 
 // ThreadSanitizer runs a signal's handler only when the thread that took it next calls into its
 // runtime, and never when that thread is ending: there a break may go unseen until the workers

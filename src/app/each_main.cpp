@@ -72,6 +72,7 @@ void Tell(const std::string& name, const Answer& answer) {
   } else if (answer.exit_code == ConstU::kExitError) {
     // Standard output first, so that both in one file keep their order.
     platform::FlushOutput();
+    // The I/O error table's words, as the failure report of quintrel would give them.
     const platform::EInOutError reason(answer.error_code);
     platform::WriteErrorLine(
         {kProgramName, ": ", os::kNameQuote, name, os::kNameQuote, ": ", reason.Message(), "."});
@@ -83,10 +84,9 @@ void Tell(const std::string& name, const Answer& answer) {
 int CheckAndTellEach(const platform::TStringList& names) {
   const std::size_t count = names.Count() > 1 ? static_cast<std::size_t>(names.Count()) - 1 : 0;
   Checks checks = {names, std::unique_ptr<Answer[]>(new Answer[count])};
-  // This thread checks names too, while the next one to tell is not done.
-  const unsigned helpers =
-      static_cast<unsigned>(std::min<std::size_t>(os::ProcessorCount(), count)) - (count > 0);
-  platform::TasksInOrder tasks(count, helpers, CheckName, &checks);
+  // One checker per processor, this thread among them while the next name to tell is not done.
+  const auto checkers = static_cast<unsigned>(std::min<std::size_t>(os::ProcessorCount(), count));
+  platform::TasksInOrder tasks(count, checkers > 0 ? checkers - 1 : 0, CheckName, &checks);
 
   int highest = ConstU::kExitNoTabs;
   for (std::size_t index = 0; index < count; ++index) {

@@ -22,21 +22,26 @@ os::Lock g_one_lease_at_a_time;
 
 // Readers that see the file at different moments could add up bytes of two versions that no one
 // pass could meet together. They share the file only under the system's promise that no one
-// writes it meanwhile; when that cannot be had, or a writer breaks it, one pass from the start
-// gives the count. That pass reads at offsets: on Windows the workers' reads have moved the
-// file's position.
-int CountLargeFile(platform::TextReader& reader, std::uint64_t size, const ParallelPlan& plan,
-                   std::int64_t* tab_total) {
+// writes it meanwhile: true, with the count's code in *code, when the promise held throughout.
+bool CountUnderLease(platform::TextReader& reader, std::uint64_t size, const ParallelPlan& plan,
+                     std::int64_t* tab_total, int* code) {
   os::LockHolder one_lease(g_one_lease_at_a_time);
   os::ReadLease lease;
-  if (reader.TakeLease(&lease)) {
-    std::int64_t tabs = 0;
-    const int code = CountTabsInParallel(reader, size, plan, lease, &tabs);
-    if (lease.Release()) {
-      *tab_total += tabs;
-      return code;
-    }
-  }
+  if (!reader.TakeLease(&lease)) return false;
+  std::int64_t tabs = 0;
+  *code = CountTabsInParallel(reader, size, plan, lease, &tabs);
+  if (!lease.Release()) return false;
+  *tab_total += tabs;
+  return true;
+}
+
+// When the promise cannot be had, or a writer breaks it, one pass from the start gives the
+// count, with the lease free for another file meanwhile. That pass reads at offsets: on Windows
+// the workers' reads have moved the file's position.
+int CountLargeFile(platform::TextReader& reader, std::uint64_t size, const ParallelPlan& plan,
+                   std::int64_t* tab_total) {
+  int code = 0;
+  if (CountUnderLease(reader, size, plan, tab_total, &code)) return code;
   return reader.ReadRange(0, platform::TextReader::kToTheEnd, CountTabsInBlock, tab_total);
 }
 
