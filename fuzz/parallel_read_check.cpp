@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <string>
 
 #include "check.h"
 #include "scan/parallel_count.h"
+#include "scan/tally_tabs.h"
 #include "scan/text_scan.h"
 
 namespace {
@@ -24,6 +26,23 @@ bool IsTextFile(int fd) {
   struct stat status;
   return fstat(fd, &status) == 0 && status.st_ino == g_text_file;
 }
+
+// Met from the given check on, whichever reader makes it: the readers are stopped wherever they
+// happen to be, waiting for the window or in the middle of a chunk.
+class StopAtCheck final : public QuintrelU::StopCondition {
+ public:
+  explicit StopAtCheck(std::uint64_t check) : checks_left_(check) {}
+  bool Met() const override {
+    std::uint64_t left = checks_left_.load();
+    while (left > 0 && !checks_left_.compare_exchange_weak(left, left - 1)) {
+    }
+    return left == 0;
+  }
+  bool WasMet() const { return checks_left_.load() == 0; }
+
+ private:
+  mutable std::atomic<std::uint64_t> checks_left_;
+};
 
 }  // namespace
 
@@ -62,9 +81,13 @@ void CheckParallelReadAgainstOnePass(const ParallelReadCase& c, const unsigned c
   platform::TextReader reader("/proc/self/fd/" + std::to_string(fd));
   FUZZ_CHECK(reader.Open() == 0);
   std::int64_t tabs = 0;
-  const os::ReadLease no_writer_comes;
-  const int code = QuintrelU::CountTabsInParallel(
-      reader, length, {c.workers, c.chunk_size, c.chunks_ahead}, no_writer_comes, &tabs);
+  const StopAtCheck stop(c.stop_at_check);
+  int code = QuintrelU::CountTabsInParallel(reader, length,
+                                            {c.workers, c.chunk_size, c.chunks_ahead}, stop, &tabs);
+  if (stop.WasMet()) {
+    tabs = 0;
+    code = reader.ReadRange(0, platform::TextReader::kToTheEnd, QuintrelU::CountTabsInBlock, &tabs);
+  }
   FUZZ_CHECK(reader.Close() == 0);
   close(fd);
 

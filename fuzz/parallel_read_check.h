@@ -13,10 +13,14 @@ struct ParallelReadCase {
   // A read that covers it stops there, as at the file's end, while reads past it still find
   // bytes: the file as it is once it shrank after a later chunk was read. UINT64_MAX for none.
   std::uint64_t end_met_at = UINT64_MAX;
+  // The readers are told to stop at their check of this number (from 0), as a writer's break of
+  // the lease stops them, and the count is made again in one pass. UINT64_MAX for never.
+  std::uint64_t stop_at_check = UINT64_MAX;
 };
 
-/// Counts the text in a file of its own with the parallel read, and fails the run unless the
-/// tabs and whether an error ended the count are those of one pass from the start. The program
+/// Counts the text in a file of its own with the parallel read (again in one pass once its readers
+/// were stopped, as the program does), and fails the run unless the tabs and whether an error
+/// ended the count are those of one pass from the start. The program
 /// links with --wrap=pread.
 void CheckParallelReadAgainstOnePass(const ParallelReadCase& c, const unsigned char* text,
                                      std::size_t length);

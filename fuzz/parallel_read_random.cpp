@@ -1,7 +1,8 @@
 // Parallel reads of random texts against one pass from the start, for as many seconds as the
 // first argument or QUINTREL_RANDOM_SECONDS asks (3 by default): 2 to 8 workers, 1 to 5 chunks
 // ahead, chunks from 128 bytes to several blocks, Ctrl-Z bytes, a failing read and a read that
-// meets the file's end early at random offsets. The seed is the second argument or
+// meets the file's end early at random offsets, and now and then the readers stopped at a random
+// point, as a writer's break of the lease stops them. The seed is the second argument or
 // QUINTREL_RANDOM_SEED, "random" for a new one; 1 by default, so that a test run meets the same
 // texts every time. Built with ThreadSanitizer, it is the race check of the parallel read; the seed
 // it prints repeats a run.
@@ -53,6 +54,9 @@ int main(int argc, char** argv) {
     }
     c.failing_offset = pick(0, 1) == 0 && length > 0 ? pick(0, length - 1) : UINT64_MAX;
     c.end_met_at = pick(0, 3) == 0 && length > 0 ? pick(0, length - 1) : UINT64_MAX;
+    // A reader checks once per block and once per chunk it asks for.
+    const std::uint64_t checks = 2 * (length / c.chunk_size + 1);
+    c.stop_at_check = pick(0, 3) == 0 ? pick(0, checks) : UINT64_MAX;
     CheckParallelReadAgainstOnePass(c, text.data(), text.size());
     ++runs;
   } while (std::chrono::steady_clock::now() < end);

@@ -37,13 +37,13 @@ struct ChunkResult {
 // in file order.
 class Work {
  public:
-  Work(std::uint64_t size, const ParallelPlan& plan, const os::ReadLease& lease)
+  Work(std::uint64_t size, const ParallelPlan& plan, const StopCondition& stop)
       : size_(size),
         chunk_size_(plan.chunk_size),
         chunk_count_((size + plan.chunk_size - 1) / plan.chunk_size),
         chunks_ahead_(std::clamp(plan.chunks_ahead, 1u, kMostChunksAhead)),
         first_end_(chunk_count_),
-        lease_(lease) {}
+        stop_(stop) {}
 
   std::uint64_t size() const { return size_; }
   std::uint64_t chunk_size() const { return chunk_size_; }
@@ -53,7 +53,7 @@ class Work {
   bool TakeChunk(std::uint64_t* index) {
     os::LockHolder holder(lock_);
     for (;;) {
-      if (text_ended_ || next_ >= chunk_count_ || next_ > first_end_.load() || Broken()) {
+      if (text_ended_ || next_ >= chunk_count_ || next_ > first_end_.load() || Stopped()) {
         return false;
       }
       if (next_ < added_ + chunks_ahead_) break;
@@ -66,11 +66,11 @@ class Work {
   /// Whether a chunk before this one has already ended the text, so that nothing in it counts.
   bool TextEndedBefore(std::uint64_t index) const { return first_end_.load() < index; }
 
-  /// Whether a writer has come in, so that nothing read from now on counts.
-  bool Broken() const { return !lease_.Holds(); }
+  /// Whether the readers are to stop, so that nothing read from now on counts.
+  bool Stopped() const { return stop_.Met(); }
 
-  /// A reader that stops for a writer wakes those that wait for its chunk, which will never be
-  /// added up.
+  /// A reader that stops leaving its chunk unread wakes those that wait for it, as it will never
+  /// be added up.
   void LeaveChunk() {
     os::LockHolder holder(lock_);
     window_moved_.WakeAll();
@@ -114,7 +114,7 @@ class Work {
   const std::uint64_t chunk_count_;
   const unsigned chunks_ahead_;
   std::atomic<std::uint64_t> first_end_;  // the first chunk known to end the text
-  const os::ReadLease& lease_;
+  const StopCondition& stop_;
 
   os::Lock lock_;
   os::Condition window_moved_;
@@ -130,15 +130,15 @@ struct ChunkReading {
   Work* work;
   std::uint64_t index;
   std::uint64_t bytes_read = 0;
-  bool abandoned = false;  // an earlier chunk ended the text, or a writer came in
+  bool abandoned = false;  // an earlier chunk ended the text, or the readers were stopped
   ChunkResult result;
 };
 
 // Checked at every block, so that a reader stops within one read once an earlier chunk has
-// ended the text, however large the file, or once a writer waits for the readers to let go.
+// ended the text, however large the file, or once they are told to stop.
 bool CountTabsInChunk(platform::ByteBlock block, void* context) {
   auto* reading = static_cast<ChunkReading*>(context);
-  if (reading->work->TextEndedBefore(reading->index) || reading->work->Broken()) {
+  if (reading->work->TextEndedBefore(reading->index) || reading->work->Stopped()) {
     reading->abandoned = true;
     return false;
   }
@@ -155,7 +155,7 @@ void ReadChunk(platform::TextReader* reader, Work* work, std::uint64_t index) {
   const std::uint64_t end = std::min(work->size(), begin + work->chunk_size());
   reading.result.error = reader->ReadRange(begin, end, CountTabsInChunk, &reading);
   if (reading.abandoned) {
-    if (work->Broken()) work->LeaveChunk();
+    if (work->Stopped()) work->LeaveChunk();
     return;
   }
   // A read that met the file's end before the chunk's end: the file shrank, and one pass would
@@ -192,8 +192,8 @@ ParallelPlan PlanForThisProcess(std::uint64_t size) {
 }
 
 int CountTabsInParallel(platform::TextReader& reader, std::uint64_t size, const ParallelPlan& plan,
-                        const os::ReadLease& lease, std::int64_t* tab_total) {
-  Work work(size, plan, lease);
+                        const StopCondition& stop, std::int64_t* tab_total) {
+  Work work(size, plan, stop);
 
   // Each helper is a reader of its own on a thread of its own; one that cannot be had, for
   // want of a handle, a block or a thread, leaves its chunks to the readers that exist.
@@ -217,7 +217,7 @@ int CountTabsInParallel(platform::TextReader& reader, std::uint64_t size, const 
   for (unsigned i = 0; i < started; ++i) os::JoinThread(threads[i]);
 
   *tab_total += work.Tabs();
-  if (work.TextEnded() || work.Broken()) return work.Error();
+  if (work.TextEnded() || work.Stopped()) return work.Error();
   // A file that grew while it was read is read on to its real end.
   return reader.ReadRange(size, platform::TextReader::kToTheEnd, CountTabsInBlock, tab_total);
 }

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "platform/os/read_lease.h"
 #include "platform/text_reader.h"
 
 namespace QuintrelU {
@@ -25,14 +24,24 @@ ParallelPlan PlanFor(std::uint64_t size, unsigned processors);
 /// asks the system for: a run over many small files makes no call for it.
 ParallelPlan PlanForThisProcess(std::uint64_t size);
 
+/// What the readers ask at every block. Once it is met they stop within the block they are
+/// reading and take no other chunk, and what they counted is of no use: in the program, a writer
+/// has broken the lease that the count was made under.
+class StopCondition {
+ public:
+  virtual bool Met() const = 0;
+
+ protected:
+  ~StopCondition() = default;
+};
+
 /// Adds to *tab_total the tabs of the open file's first size bytes, read by up to plan.workers
 /// readers (reader itself among them; readers, blocks and threads that cannot be had leave their
 /// chunks to the others), then those of the rest to the file's real end. plan.chunk_size is a
 /// multiple of TextReader::kRetryStep. Gives 0, or the code of the first failed read in file
-/// order that the text reaches; *tab_total then holds the tabs before it. The readers stop within
-/// the block they are reading once the lease no longer holds; the count is then of no use.
-/// Raises nothing, and allocates nothing but the readers' blocks.
+/// order that the text reaches; *tab_total then holds the tabs before it. Raises nothing, and
+/// allocates nothing but the readers' blocks.
 int CountTabsInParallel(platform::TextReader& reader, std::uint64_t size, const ParallelPlan& plan,
-                        const os::ReadLease& lease, std::int64_t* tab_total);
+                        const StopCondition& stop, std::int64_t* tab_total);
 
 }  // namespace QuintrelU

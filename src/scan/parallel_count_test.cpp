@@ -1,5 +1,6 @@
 #include "scan/parallel_count.h"
 
+#include <atomic>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -12,15 +13,25 @@
 namespace QuintrelU {
 namespace {
 
+// Met from the given check on, whichever reader makes it.
+class StopAtCheck final : public StopCondition {
+ public:
+  explicit StopAtCheck(int check) : checks_left_(check) {}
+  bool Met() const override { return checks_left_.fetch_sub(1) <= 0; }
+
+ private:
+  mutable std::atomic<int> checks_left_;
+};
+
 // told_size: the size the count is told the file has, which it may no longer have.
 std::int64_t CountInParallel(const std::string& path, std::uint64_t told_size,
-                             const ParallelPlan& plan, int* code) {
+                             const ParallelPlan& plan, int* code,
+                             const StopCondition& stop = StopAtCheck(INT32_MAX)) {
   platform::TextReader reader(path);
   EXPECT_EQ(reader.Open(), 0);
   const std::uint64_t size = told_size;
   std::int64_t tabs = 0;
-  const os::ReadLease no_writer_comes;
-  *code = CountTabsInParallel(reader, size, plan, no_writer_comes, &tabs);
+  *code = CountTabsInParallel(reader, size, plan, stop, &tabs);
   EXPECT_EQ(reader.Close(), 0);
   return tabs;
 }
@@ -63,6 +74,28 @@ TEST(ParallelCount, CountsAsOnePassFromTheStartWhereverACtrlZStands) {
               << " chunks ahead, told " << told_size << " bytes";
           EXPECT_EQ(code, 0);
         }
+      }
+    }
+  }
+}
+
+// Readers told to stop, wherever they are (in a chunk, or asleep on a full window of chunks that
+// an abandoned one will never let move), all end, and take nothing of the file past the blocks
+// they were reading. A count that never returns fails by the test's time-out.
+TEST(ParallelCount, StoppedReadersEndWhereverTheyAre) {
+  constexpr std::size_t kChunk = 8 * platform::TextReader::kRetryStep;
+  constexpr std::size_t kChunks = 70;
+  TempDir dir;
+  const std::string path = dir.WriteFile("text", std::string(kChunks * kChunk, '\t'));
+  for (unsigned workers : {2u, 8u}) {
+    for (unsigned chunks_ahead : {1u, 2u, 32u}) {
+      for (int stop_at : {0, 1, 3, 10, 40}) {
+        int code = -1;
+        const std::int64_t tabs = CountInParallel(
+            path, kChunks * kChunk, {workers, kChunk, chunks_ahead}, &code, StopAtCheck(stop_at));
+        EXPECT_LT(tabs, static_cast<std::int64_t>(kChunks * kChunk))
+            << workers << " workers, " << chunks_ahead << " ahead, stopped at check " << stop_at;
+        EXPECT_EQ(code, 0);
       }
     }
   }

@@ -20,6 +20,16 @@ namespace {
 // quintrel-each counts them, take turns.
 os::Lock g_one_lease_at_a_time;
 
+// The readers stop once a writer has asked for the file, or the process is told to stop.
+class LeaseBroken final : public StopCondition {
+ public:
+  explicit LeaseBroken(const os::ReadLease& lease) : lease_(lease) {}
+  bool Met() const override { return !lease_.Holds(); }
+
+ private:
+  const os::ReadLease& lease_;
+};
+
 // Readers that see the file at different moments could add up bytes of two versions that no one
 // pass could meet together. They share the file only under the system's promise that no one
 // writes it meanwhile: true, with the count's code in *code, when the promise held throughout.
@@ -29,7 +39,7 @@ bool CountUnderLease(platform::TextReader& reader, std::uint64_t size, const Par
   os::ReadLease lease;
   if (!reader.TakeLease(&lease)) return false;
   std::int64_t tabs = 0;
-  *code = CountTabsInParallel(reader, size, plan, lease, &tabs);
+  *code = CountTabsInParallel(reader, size, plan, LeaseBroken(lease), &tabs);
   if (!lease.Release()) return false;
   *tab_total += tabs;
   return true;

@@ -1,8 +1,12 @@
+#include <errno.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/vfs.h>
 
 #include <atomic>
+#include <iterator>
 
 #include "platform/os/read_lease.h"
 
@@ -13,17 +17,52 @@ namespace {
 // action ends the process.
 constexpr int kBreakSignal = SIGIO;
 
-// Set by the signal's handler; the lease's owner reads it. A lock-free atomic is safe in both.
+// The signals that stop a process at a terminal's or a shell's asking. A process stopped while
+// it holds the lease would hold a writer for the kernel's whole break time: the lease is let go
+// first. SIGSTOP cannot be caught.
+constexpr int kStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+constexpr int kStopSignalCount = static_cast<int>(std::size(kStopSignals));
+
+// Set by the signal handlers; the lease's owner and its readers read it. A lock-free atomic is
+// safe in both.
 std::atomic<bool> g_broken{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler may store it");
-struct sigaction g_action_before;
+// The leased descriptor, for the stop signals' handler to let go of; -1 while none is held.
+std::atomic<int> g_leased_fd{-1};
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may load it");
+
+// One lease in the process at a time, so that what follows is one per process too.
+std::atomic<bool> g_taken{false};
+struct LeaseState {
+  struct stat file_at_take;
+  sigset_t mask_before;
+  struct sigaction break_action_before;
+  bool stop_caught[kStopSignalCount];
+};
+LeaseState g_state;
 
 void NoteBreak(int) {
   g_broken.store(true, std::memory_order_relaxed);
 }
 
+// Lets go of the lease, then stops as the signal would have: at its default action, which it
+// meets once this handler returns and the signal is no longer blocked. After SIGCONT the lease
+// reads as broken, and the count starts again in one pass.
+void LetGoAndStop(int signal) {
+  const int saved_errno = errno;
+  g_broken.store(true, std::memory_order_relaxed);
+  static_cast<void>(fcntl(g_leased_fd.load(), F_SETLEASE, F_UNLCK));
+  struct sigaction stop = {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  static_cast<void>(sigaction(signal, &stop, nullptr));
+  static_cast<void>(raise(signal));
+  errno = saved_errno;
+}
+
 // A lease speaks only for the writers of this kernel: on a network or FUSE file system, or in a
 // file system image written by a virtual machine, the bytes can change without any open here.
+// A file system whose type cannot be had is taken for one of those.
 bool WrittenOnlyThroughThisKernel(int fd) {
   struct statfs status;
   if (fstatfs(fd, &status) != 0) return false;
@@ -43,11 +82,77 @@ bool WrittenOnlyThroughThisKernel(int fd) {
     case 0x3434UL:      // nilfs2
     case 0x4D44UL:      // vfat, msdos
     case 0x2011BAB0UL:  // exfat
-    case 0x5346544EUL:  // ntfs, ntfs3
+    case 0x5346544EUL:  // ntfs (the old driver)
+    case 0x7366746EUL:  // ntfs3
       return true;
     default:
       return false;
   }
+}
+
+// Any change of size or of the kernel's change time says the file changed, as an open for
+// reading that truncates does, without breaking a read lease.
+bool Unchanged(int fd, const struct stat& before) {
+  struct stat now;
+  return fstat(fd, &now) == 0 && now.st_size == before.st_size &&
+         now.st_ctim.tv_sec == before.st_ctim.tv_sec &&
+         now.st_ctim.tv_nsec == before.st_ctim.tv_nsec;
+}
+
+void CatchStopSignals() {
+  for (int i = 0; i < kStopSignalCount; ++i) {
+    struct sigaction now;
+    // Only a stop at its default action stops the process; one ignored or handled does not.
+    g_state.stop_caught[i] = sigaction(kStopSignals[i], nullptr, &now) == 0 &&
+                             now.sa_handler == SIG_DFL && (now.sa_flags & SA_SIGINFO) == 0;
+    if (!g_state.stop_caught[i]) continue;
+    struct sigaction let_go = {};
+    let_go.sa_handler = LetGoAndStop;
+    let_go.sa_flags = SA_RESTART;
+    sigemptyset(&let_go.sa_mask);
+    g_state.stop_caught[i] = sigaction(kStopSignals[i], &let_go, nullptr) == 0;
+  }
+}
+
+void PutBackStopSignals() {
+  struct sigaction stop = {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  for (int i = 0; i < kStopSignalCount; ++i) {
+    if (g_state.stop_caught[i]) static_cast<void>(sigaction(kStopSignals[i], &stop, nullptr));
+  }
+}
+
+// Takes the break signal on this thread, and on the threads that it starts while the lease is
+// held, even where the parent left it blocked (a program that reads its signals from a signalfd
+// does): unseen, a break would hold the writer for the kernel's whole break time.
+bool CatchBreakSignal() {
+  struct sigaction on_break = {};
+  on_break.sa_handler = NoteBreak;
+  on_break.sa_flags = SA_RESTART;
+  sigemptyset(&on_break.sa_mask);
+  if (sigaction(kBreakSignal, &on_break, &g_state.break_action_before) != 0) return false;
+  sigset_t break_signal;
+  sigemptyset(&break_signal);
+  sigaddset(&break_signal, kBreakSignal);
+  if (pthread_sigmask(SIG_UNBLOCK, &break_signal, &g_state.mask_before) == 0) return true;
+  static_cast<void>(sigaction(kBreakSignal, &g_state.break_action_before, nullptr));
+  return false;
+}
+
+// A break signal, once sent, is handled by the time the call that let go returns, as the
+// counting threads have ended; none is sent after. Only now may the old action come back.
+void PutBackBreakSignal() {
+  static_cast<void>(pthread_sigmask(SIG_SETMASK, &g_state.mask_before, nullptr));
+  static_cast<void>(sigaction(kBreakSignal, &g_state.break_action_before, nullptr));
+}
+
+// What Take changed, in the reverse order, and the process free to take another lease.
+void PutBack() {
+  PutBackStopSignals();
+  g_leased_fd.store(-1);
+  PutBackBreakSignal();
+  g_taken.store(false);
 }
 
 }  // namespace
@@ -59,16 +164,19 @@ ReadLease::~ReadLease() {
 bool ReadLease::Take(FileHandle file) {
   const int fd = static_cast<int>(file);
   if (taken_ || !WrittenOnlyThroughThisKernel(fd)) return false;
-  struct sigaction on_break = {};
-  on_break.sa_handler = NoteBreak;
-  on_break.sa_flags = SA_RESTART;
-  sigemptyset(&on_break.sa_mask);
+  if (g_taken.exchange(true)) return false;
+  // A break signal left pending from before is taken here, before the flag is cleared.
+  if (fstat(fd, &g_state.file_at_take) != 0 || !CatchBreakSignal()) {
+    g_taken.store(false);
+    return false;
+  }
+  g_leased_fd.store(fd);
+  CatchStopSignals();
   g_broken.store(false);
-  if (sigaction(kBreakSignal, &on_break, &g_action_before) != 0) return false;
   // Refused while anyone has the file open for writing or mapped writable (EAGAIN), for another
   // user's file (EACCES), or where leases are off: every refusal means one pass.
   if (fcntl(fd, F_SETLEASE, F_RDLCK) != 0) {
-    static_cast<void>(sigaction(kBreakSignal, &g_action_before, nullptr));
+    PutBack();
     return false;
   }
   file_ = file;
@@ -81,16 +189,15 @@ bool ReadLease::Holds() const {
 }
 
 // While a break is under way, or after the kernel has ended the lease itself (its break time
-// passed, say while the process was stopped), the lease reads as F_UNLCK.
+// passed, say while the process was stopped by SIGSTOP), the lease reads as F_UNLCK.
 bool ReadLease::Release() {
   if (!taken_) return false;
   const int fd = static_cast<int>(file_);
-  const bool held = fcntl(fd, F_GETLEASE) == F_RDLCK && Holds();
+  const bool held =
+      fcntl(fd, F_GETLEASE) == F_RDLCK && Holds() && Unchanged(fd, g_state.file_at_take);
   taken_ = false;
   static_cast<void>(fcntl(fd, F_SETLEASE, F_UNLCK));
-  // A break signal, once sent, is handled by the time the call that let go returns, as the
-  // counting threads have ended; none is sent after. Only now may the old action come back.
-  static_cast<void>(sigaction(kBreakSignal, &g_action_before, nullptr));
+  PutBack();
   return held;
 }
 
