@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "chunk_size.h"
 #include "expected_output.h"
 #include "run_program.h"
 #include "temp_dir.h"
@@ -182,10 +183,9 @@ TEST_F(QuintrelEach, AFaultEndsOnlyTheCheckOfItsName) {
 // A large file that a writer changes while the workers read it, among small ones: the writer
 // gets in within the block the workers read, which they leave for one pass from the start.
 TEST_F(QuintrelEach, AWriterGetsIntoALargeFileWhileItIsCounted) {
-  constexpr std::size_t kChunk = std::size_t{8} << 20;
   // The writer moves the tabs after the second chunk's start into the 4,096 bytes before it.
-  std::string text(3 * kChunk, 'x');
-  text.replace(kChunk, 4096, 4096, '\t');
+  std::string text(3 * kChunkSize, 'x');
+  text.replace(kChunkSize, 4096, 4096, '\t');
   dir_.WriteFile("large.txt", text);
   dir_.WriteFile("small.txt", "\t");
   dir_.WriteFile("clean.txt", "clean");

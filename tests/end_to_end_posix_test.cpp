@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include "chunk_size.h"
 #include "expected_output.h"
+#include "lease_probe.h"
 #include "run_program.h"
 #include "temp_dir.h"
 
@@ -164,19 +167,24 @@ TEST_F(EndToEnd, InARemovedDirectoryTheNameIsShownAsGiven) {
 }
 
 // No descriptor for the file: the limit is told, also when the one that could be had is that of
-// closed standard input, which the file must not take.
+// a closed standard descriptor, which the file must not take (output would go to it, or the
+// report into the file). With standard error closed, only the exit code tells.
 TEST_F(EndToEnd, TheDescriptorLimitIsTold) {
-  for (const bool input_closed : {false, true}) {
-    SCOPED_TRACE(input_closed ? "standard input closed" : "standard input open");
+  for (const int closed : {-1, 0, 1, 2}) {
+    SCOPED_TRACE("closed descriptor " + std::to_string(closed));
     RunOptions options;
     options.program = ProgramUnderTest();
     options.args = {"notes.txt"};
     options.directory = dir_.path();
-    options.input_closed = input_closed;
+    options.closed_descriptor = closed;
     options.most_descriptors = 3;
     const RunResult result = RunProgram(options);
     EXPECT_EQ(result.out, "");
-    ExpectFailureReport(result.err, "EInOutError", "Too many open files.");
+    if (closed == 2) {
+      EXPECT_EQ(result.err, "");
+    } else {
+      ExpectFailureReport(result.err, "EInOutError", "Too many open files.");
+    }
     EXPECT_EQ(result.exit_code, 2);
   }
 }
@@ -448,23 +456,6 @@ TEST_F(EndToEnd, AFifoIsReadUntilItsWriterGoesAway) {
   EXPECT_EQ(result.exit_code, 1);
 }
 
-// A regular file of 16 to 256 MiB that root owns and anyone may read (the compiler's own, on a
-// machine that builds these tests): another user's file for anyone but root, who runs the
-// program as nobody for it. Empty when there is none.
-std::string LargeFileOfAnotherUser() {
-  std::error_code error;
-  for (auto it = std::filesystem::recursive_directory_iterator("/usr/lib", error);
-       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-    struct stat status;
-    if (stat(it->path().c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == 0 &&
-        (status.st_mode & S_IROTH) != 0 && status.st_size >= (16 << 20) &&
-        status.st_size <= (256 << 20)) {
-      return it->path();
-    }
-  }
-  return "";
-}
-
 // How a run of the fault-injection program goes, beyond its fault and its file.
 struct FaultRun {
   int processors = 0;  // how many the program is told it may run on; 0 leaves the machine's own
@@ -473,6 +464,9 @@ struct FaultRun {
   std::string program = QUINTREL_FAULT_INJECTION_PATH;
   bool unprivileged = false;
   int blocked_signal = 0;
+  bool own_process_group = false;
+  // A count that a fault could keep from ending is ended by the test instead.
+  int seconds_allowed = 0;
 };
 
 class FaultInjected : public EndToEnd {
@@ -487,6 +481,8 @@ class FaultInjected : public EndToEnd {
     options.output = run.output;
     options.unprivileged = run.unprivileged;
     options.blocked_signal = run.blocked_signal;
+    options.own_process_group = run.own_process_group;
+    options.seconds_allowed = run.seconds_allowed;
     return RunProgram(options);
   }
 };
@@ -557,10 +553,9 @@ TEST_F(FaultInjected, AReadErrorCountsOnlyWhereTheTextReachesIt) {
 // A file large enough to be shared among four workers, each reading chunks of 8 MiB: the count
 // and the error are those of one pass from the start.
 TEST_F(FaultInjected, WorkersSharingALargeFileCountAsOnePass) {
-  constexpr std::size_t kChunk = 8 << 20;
-  constexpr std::size_t kSize = 3 * kChunk + 1000;
+  constexpr std::size_t kSize = 3 * kChunkSize + 1000;
   // More chunks than the readers may run ahead of the first one not yet added up.
-  constexpr std::size_t kPastTheWindow = 33 * kChunk;
+  constexpr std::size_t kPastTheWindow = 33 * kChunkSize;
   struct Case {
     const char* what;
     std::size_t ctrl_z;  // 0 for none
@@ -571,20 +566,22 @@ TEST_F(FaultInjected, WorkersSharingALargeFileCountAsOnePass) {
   const auto read_error_at = [](std::size_t at) { return "read-error-at:" + std::to_string(at); };
   const Case cases[] = {
       {"a Ctrl-Z near the start", 1000, "", 1000},
-      {"a Ctrl-Z on the first byte of the second chunk", kChunk, "", static_cast<int>(kChunk)},
+      {"a Ctrl-Z on the first byte of the second chunk", kChunkSize, "",
+       static_cast<int>(kChunkSize)},
       {"a Ctrl-Z on the last byte", kSize - 1, "", static_cast<int>(kSize - 1)},
-      {"an error in the second chunk", 0, read_error_at(kChunk + 100), -1},
-      {"an error past a Ctrl-Z in the first chunk", 1000, read_error_at(kChunk + 100), 1000},
+      {"an error in the second chunk", 0, read_error_at(kChunkSize + 100), -1},
+      {"an error past a Ctrl-Z in the first chunk", 1000, read_error_at(kChunkSize + 100), 1000},
       {"an error in the first chunk past its Ctrl-Z", 1000, read_error_at(5000), 1000},
-      {"an error in the first chunk before a Ctrl-Z in the third", 2 * kChunk + 5,
+      {"an error in the first chunk before a Ctrl-Z in the third", 2 * kChunkSize + 5,
        read_error_at(5000), -1},
-      {"a Ctrl-Z and an error in one 128-byte read", kChunk + 200, read_error_at(kChunk + 250), -1},
-      {"a Ctrl-Z in the 128 bytes before an error", kChunk + 120, read_error_at(kChunk + 130),
-       static_cast<int>(kChunk + 120)},
+      {"a Ctrl-Z and an error in one 128-byte read", kChunkSize + 200,
+       read_error_at(kChunkSize + 250), -1},
+      {"a Ctrl-Z in the 128 bytes before an error", kChunkSize + 120,
+       read_error_at(kChunkSize + 130), static_cast<int>(kChunkSize + 120)},
       // The others wait for the first chunk rather than hand out one that its result would need
       // the place of, and wake when it is added up.
-      {"a slow first chunk, a Ctrl-Z past the window", 32 * kChunk + 5, "slow-start",
-       static_cast<int>(32 * kChunk + 5), kPastTheWindow},
+      {"a slow first chunk, a Ctrl-Z past the window", 32 * kChunkSize + 5, "slow-start",
+       static_cast<int>(32 * kChunkSize + 5), kPastTheWindow},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -609,6 +606,8 @@ struct Told {
   int threads_started = 0;
   int threads_joined = 0;
   long writer_waited_ms = -1;  // -1: no writer told how long its open waited
+  bool writer_turned_away = false;
+  bool counted_again = false;  // a count started again from the file's start
   std::string output_writes;   // the lines that tell of writes to standard output
   std::string other;           // every other line
 };
@@ -623,6 +622,10 @@ Told ReadTold(const std::string& err) {
       ++told.threads_started;
     } else if (line == "thread joined") {
       ++told.threads_joined;
+    } else if (line == "writer turned away") {
+      told.writer_turned_away = true;
+    } else if (line == "counted again from the start") {
+      told.counted_again = true;
     } else if (line.compare(0, waited.size(), waited) == 0) {
       told.writer_waited_ms = std::strtol(line.c_str() + waited.size(), nullptr, 10);
     } else if (line.rfind("standard output written: ", 0) == 0) {
@@ -639,21 +642,52 @@ std::string ReadFile(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The folders that lease tests run in: the system's temporary folder's file system (ext4 on most
+// machines) and tmpfs (none: empty), each where the program takes a lease there; those it does
+// not are told.
+std::vector<std::string> LeaseFolders(const std::string& temporary, const std::string& tmpfs) {
+  std::vector<std::string> folders;
+  for (const std::string& folder : {temporary, tmpfs}) {
+    if (folder.empty()) continue;
+    const std::string why_not = WhyNoLeaseIn(folder);
+    if (why_not.empty()) {
+      folders.push_back(folder);
+    } else {
+      std::printf("[  SKIPPED ] %s\n", why_not.c_str());
+    }
+  }
+  return folders;
+}
+
+class LeaseTest : public FaultInjected {
+ protected:
+  void SetUp() override {
+    if (const std::string why_not = WhyNoLeaseIn(dir_.path()); !why_not.empty()) {
+      GTEST_SKIP() << why_not;
+    }
+  }
+};
+
+// Tabs only in the 4,096 bytes after the second chunk's start, which the swap-late writers move
+// to the 4,096 before it: no version of the file holds more than 4,096 tabs, and workers that
+// read on after the move would count them twice.
+std::string TabsAfterTheSecondChunk() {
+  std::string text(3 * kChunkSize, 'x');
+  text.replace(kChunkSize, 4096, 4096, '\t');
+  return text;
+}
+
 // A writer process opens the file while workers read it, and changes it; a lease the program
 // holds keeps it waiting until the workers have let go. Whatever the writer does, the count is
 // one that a pass from the start could give: one processor is that one pass, and workers that a
-// writer interrupts count again in one pass. The writer is never refused, waits no longer than
-// the workers take to stop, and its change is all there after. On tmpfs and on the system's
-// temporary folder's file system (ext4 on most machines).
+// writer interrupts count again in one pass. The writer waits no longer than the workers take to
+// stop, and its change is all there after. An open for reading that truncates breaks no lease:
+// the file's size and change time tell of it.
 TEST_F(FaultInjected, ALargeFileThatAWriterChangesWhileWorkersReadIsCountedAsOnePass) {
-  constexpr std::size_t kChunk = 8 << 20;
-  const std::string tabs(3 * kChunk + 1000, '\t');  // not a whole number of chunks
-  // Tabs only in the 4,096 bytes after the second chunk's start, which the writer moves to the
-  // 4,096 before it: no version of the file holds more than 4,096 tabs.
-  std::string tabs_after_second_chunk(3 * kChunk, 'x');
-  tabs_after_second_chunk.replace(kChunk, 4096, 4096, '\t');
-  std::string tabs_before_second_chunk(3 * kChunk, 'x');
-  tabs_before_second_chunk.replace(kChunk - 4096, 4096, 4096, '\t');
+  const std::string tabs(3 * kChunkSize + 1000, '\t');  // not a whole number of chunks
+  const std::string tabs_after_second_chunk = TabsAfterTheSecondChunk();
+  std::string tabs_before_second_chunk(3 * kChunkSize, 'x');
+  tabs_before_second_chunk.replace(kChunkSize - 4096, 4096, 4096, '\t');
   struct Case {
     const char* fault;
     const std::string& text;
@@ -667,14 +701,16 @@ TEST_F(FaultInjected, ALargeFileThatAWriterChangesWhileWorkersReadIsCountedAsOne
       // One pass counts the first read at the start, all that the file held before it was cut;
       // the pass after the workers finds the file empty.
       {"shrink", tabs, "", 512 * 1024, 0},
+      {"truncate-on-open", tabs, "", 512 * 1024, 0},
       // A later chunk is read before the file is cut to 4 MiB under the first one.
       {"shrink-late-to:4194304", tabs, tabs.substr(0, 4 << 20), 4 << 20, 4 << 20},
-      // A later chunk is read before its tabs move into the earlier one: workers that read on
-      // would count them twice.
       {"swap-late", tabs_after_second_chunk, tabs_before_second_chunk, 4096, 4096},
   };
-  const TempDir on_tmpfs(SparseFileFolder());
-  for (const std::string& folder : {dir_.path(), on_tmpfs.path()}) {
+  const std::string tmpfs = TmpfsFolder();
+  if (tmpfs.empty()) std::printf("[  SKIPPED ] the tmpfs rows: this machine has no tmpfs\n");
+  const TempDir on_tmpfs(tmpfs.empty() ? dir_.path() : tmpfs);
+  for (const std::string& folder :
+       LeaseFolders(dir_.path(), tmpfs.empty() ? "" : on_tmpfs.path())) {
     for (const Case& c : cases) {
       for (int processors : {1, 2, 4}) {
         SCOPED_TRACE(std::string(c.fault) + " on " + std::to_string(processors) +
@@ -686,6 +722,7 @@ TEST_F(FaultInjected, ALargeFileThatAWriterChangesWhileWorkersReadIsCountedAsOne
         EXPECT_EQ(result.out, Report(counted, path));
         const Told told = ReadTold(result.err);
         EXPECT_EQ(told.other, "");
+        EXPECT_EQ(told.counted_again, processors > 1) << "the workers' count was used";
         EXPECT_GE(told.writer_waited_ms, 0) << "the writer did not get in";
         if (kBreakSignalArrivesAtOnce) {
           EXPECT_LT(told.writer_waited_ms, 2000) << "the workers kept the writer waiting";
@@ -696,98 +733,108 @@ TEST_F(FaultInjected, ALargeFileThatAWriterChangesWhileWorkersReadIsCountedAsOne
   }
 }
 
-// The shortest break time the kernel takes, for as long as it lives; the kernel's own 45 s
-// otherwise. Only root can set it.
-class ShortLeaseBreakTime {
- public:
-  ShortLeaseBreakTime() {
-    std::ifstream("/proc/sys/fs/lease-break-time") >> before_;
-    set_ = !before_.empty() && Write("1");
-  }
-  ~ShortLeaseBreakTime() {
-    if (set_) Write(before_);
-  }
-  ShortLeaseBreakTime(const ShortLeaseBreakTime&) = delete;
-  ShortLeaseBreakTime& operator=(const ShortLeaseBreakTime&) = delete;
-  bool set() const { return set_; }
-
- private:
-  static bool Write(const std::string& seconds) {
-    std::ofstream out("/proc/sys/fs/lease-break-time");
-    out << seconds << std::flush;
-    return static_cast<bool>(out);
-  }
-  std::string before_;
-  bool set_ = false;
-};
-
-// A writer that the kernel lets in after its break time, while the workers go on reading because
-// the program was never told of the break (its parent left the signal blocked): the lease reads
-// as gone after the workers, and one pass gives the count.
-TEST_F(FaultInjected, ALeaseTheKernelEndsWhileWorkersReadIsCountedAgainInOnePass) {
-  const ShortLeaseBreakTime short_break;
-  if (!short_break.set()) {
-    GTEST_SKIP() << "needs root outside a user namespace, to shorten the kernel's lease break "
-                    "time (/proc/sys/fs/lease-break-time)";
-  }
-  constexpr std::size_t kChunk = 8 << 20;
-  std::string text(3 * kChunk, 'x');
-  text.replace(kChunk, 4096, 4096, '\t');
-  for (int processors : {2, 4}) {
-    SCOPED_TRACE(std::to_string(processors) + " processors");
-    const std::string path = dir_.WriteFile("forced.txt", text);
-    FaultRun run = {processors};
-    run.blocked_signal = SIGIO;
-    const RunResult result = RunWithFault("swap-late-forced", path, run);
+// A writer that opens with O_NONBLOCK, as the kernel's NFS server and Samba do, is turned away
+// at once and breaks the lease; it tries again until it gets in. The break reaches the workers
+// although the program's parent left the signal blocked, so that they stop at once and let the
+// writer in, and the count is one pass's.
+TEST_F(LeaseTest, ATurnedAwayWriterIsLetInAlsoWhenTheParentBlockedTheBreakSignal) {
+  for (const int blocked : {0, SIGIO}) {
+    SCOPED_TRACE(blocked != 0 ? "break signal blocked" : "break signal not blocked");
+    const std::string path = dir_.WriteFile("turned-away.txt", TabsAfterTheSecondChunk());
+    FaultRun run = {4, true};
+    run.blocked_signal = blocked;
+    const RunResult result = RunWithFault("swap-late-nonblocking", path, run);
     EXPECT_EQ(result.out, Report(4096, path));
-    EXPECT_EQ(result.err, "");
+    const Told told = ReadTold(result.err);
+    EXPECT_EQ(told.other, "");
+    EXPECT_TRUE(told.writer_turned_away) << "the program held no lease";
+    EXPECT_TRUE(told.counted_again);
+    if (kBreakSignalArrivesAtOnce) {
+      EXPECT_LT(told.writer_waited_ms, 2000) << "the workers kept the writer waiting";
+    }
   }
+}
+
+// Ctrl-Z stops the program while its workers hold the lease: it lets go before it stops, so that
+// a writer that comes meanwhile is not held for the kernel's whole break time (45 s), and once
+// continued it counts again in one pass. The writer waits until the program has stopped, and
+// continues it.
+TEST_F(LeaseTest, AProgramStoppedAtATerminalsAskingHoldsNoWriter) {
+  const std::string path = dir_.WriteFile("stopped.txt", TabsAfterTheSecondChunk());
+  FaultRun run = {4, true};
+  run.own_process_group = true;
+  const RunResult result = RunWithFault("stop-with-writer", path, run);
+  EXPECT_EQ(result.out, Report(4096, path));
+  const Told told = ReadTold(result.err);
+  EXPECT_EQ(told.other, "") << "the program did not stop as asked";
+  EXPECT_TRUE(told.counted_again);
+  EXPECT_GE(told.writer_waited_ms, 0) << "the writer did not get in";
+  EXPECT_LT(told.writer_waited_ms, 2000) << "the stopped program kept the writer waiting";
+}
+
+// A writer that comes while every other reader sleeps on a full window of chunks (34 chunks: more
+// than the window's 32), the first chunk's reader held: that reader, stopping for the writer,
+// wakes the sleepers, who take no further chunk. A count that never ends is ended at 60 s.
+TEST_F(FaultInjected, ReadersAsleepOnAFullWindowStopForAWriter) {
+  const TempDir sparse(SparseFileFolder());
+  if (const std::string why_not = WhyNoLeaseIn(sparse.path()); !why_not.empty()) {
+    GTEST_SKIP() << why_not;
+  }
+  const std::string path = sparse.WriteSparseFile("window.txt", 34 * kChunkSize, {{0, "\t"}});
+  FaultRun run = {4, true};
+  run.own_process_group = true;
+  run.seconds_allowed = 60;
+  const RunResult result = RunWithFault("grow-on-full-window", path, run);
+  EXPECT_FALSE(result.timed_out) << "the readers did not stop";
+  EXPECT_EQ(result.out, Report(3, path));
+  const Told told = ReadTold(result.err);
+  EXPECT_EQ(told.other, "");
+  EXPECT_TRUE(told.counted_again);
+  EXPECT_LT(told.writer_waited_ms, 2000) << "the workers kept the writer waiting";
 }
 
 // Workers share a file only under a lease: one of the program's own (four processors: three
 // helpers), and none for a file that another process holds open for writing, one on a file
-// system whose writes may not pass through this kernel, or one of another user's (no CAP_LEASE).
-TEST_F(FaultInjected, WorkersShareAFileOnlyUnderALease) {
-  constexpr std::size_t kChunk = 8 << 20;
-  std::string text(3 * kChunk + 1000, '\t');
-  text[2 * kChunk + 7] = '\x1a';
+// system whose writes may not pass through this kernel or whose type cannot be had, or one of
+// another user's (no CAP_LEASE), which root makes for the program run as nobody.
+TEST_F(LeaseTest, WorkersShareAFileOnlyUnderALease) {
+  std::string text(3 * kChunkSize + 1000, '\t');
+  text[2 * kChunkSize + 7] = '\x1a';
   const std::string own = dir_.WriteFile("large.txt", text);
   // The fault-injection program runs as nobody from a copy that nobody may run, on a file of
   // root's.
   ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod(own.c_str(), 0644), 0);
   const std::string program = dir_.Join("quintrel_fault_injection");
   std::filesystem::copy_file(QUINTREL_FAULT_INJECTION_PATH, program);
   ASSERT_EQ(chmod(program.c_str(), 0755), 0);
-  const std::string others = LargeFileOfAnotherUser();
   struct Case {
     const char* what;
-    std::string path;
     const char* fault;
     bool held_for_writing;
+    bool as_another_user;
     int threads_started;
   };
   const Case cases[] = {
-      {"the program's own file", own, "", false, 3},
-      {"a file held open for writing", own, "", true, 0},
-      {"a file on NFS", own, "foreign-file-system", false, 0},
-      {"a file of another user's", others, "", false, 0},
+      {"the program's own file", "", false, false, 3},
+      {"a file held open for writing", "", true, false, 0},
+      {"a file on NFS", "foreign-file-system", false, false, 0},
+      {"a file system that cannot tell its type", "fstatfs-fails", false, false, 0},
+      {"a file of another user's", "", false, true, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.path.empty()) {
-      ADD_FAILURE() << "no file of another user's of 16 MiB or more under /usr/lib";
+    if (c.as_another_user && geteuid() != 0) {
+      std::printf("[  SKIPPED ] %s: only root runs the program as another user\n", c.what);
       continue;
     }
-    const int writer = c.held_for_writing ? open(c.path.c_str(), O_WRONLY) : -1;
+    const int writer = c.held_for_writing ? open(own.c_str(), O_WRONLY) : -1;
     FaultRun run = {4, true};
     run.program = program;
-    run.unprivileged = c.path == others;
-    const RunResult result = RunWithFault(c.fault, c.path, run);
+    run.unprivileged = c.as_another_user;
+    const RunResult result = RunWithFault(c.fault, own, run);
     if (writer >= 0) close(writer);
-    const std::string bytes = ReadFile(c.path);
-    const auto tabs =
-        std::count(bytes.begin(), std::find(bytes.begin(), bytes.end(), '\x1a'), '\t');
-    EXPECT_EQ(result.out, Report(static_cast<int>(tabs), c.path));
+    EXPECT_EQ(result.out, Report(static_cast<int>(2 * kChunkSize + 7), own));
     const Told told = ReadTold(result.err);
     EXPECT_EQ(told.other, "");
     EXPECT_EQ(told.threads_started, c.threads_started);
@@ -797,9 +844,8 @@ TEST_F(FaultInjected, WorkersShareAFileOnlyUnderALease) {
 // A helper reader that cannot have its handle, its block or its thread leaves its chunks to the
 // readers that exist.
 TEST_F(FaultInjected, WorkersThatCannotBeHadLeaveTheirChunksToTheOthers) {
-  constexpr std::size_t kChunk = 8 << 20;
-  std::string text(3 * kChunk + 1000, '\t');
-  text[2 * kChunk + 7] = '\x1a';
+  std::string text(3 * kChunkSize + 1000, '\t');
+  text[2 * kChunkSize + 7] = '\x1a';
   dir_.WriteFile("large.txt", text);
   struct Case {
     const char* fault;
@@ -813,7 +859,7 @@ TEST_F(FaultInjected, WorkersThatCannotBeHadLeaveTheirChunksToTheOthers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
     const RunResult result = RunWithFault(c.fault, "large.txt", {4, true});
-    EXPECT_EQ(result.out, Report(static_cast<int>(2 * kChunk + 7), dir_.Join("large.txt")));
+    EXPECT_EQ(result.out, Report(static_cast<int>(2 * kChunkSize + 7), dir_.Join("large.txt")));
     const Told told = ReadTold(result.err);
     EXPECT_EQ(told.threads_started, c.threads_started);
     EXPECT_EQ(told.threads_joined, c.threads_started);

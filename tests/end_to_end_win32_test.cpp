@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "chunk_size.h"
 #include "documented_examples.h"
 #include "expected_output.h"
 #include "run_program.h"
@@ -319,15 +320,15 @@ TEST_F(WindowsEndToEnd, EachProgramCarriesItsVersionAndManifest) {
 // share mode alone keeps writers out, so the workers need not wait for it to settle. The count is
 // the one pass's whether or not they ran; that they agree with one pass is shown on Linux.
 TEST_F(WindowsEndToEnd, ALargeFileCountsAsOnePass) {
-  constexpr std::size_t kChunk = 8 << 20;
-  std::string text(2 * kChunk + 4096, '\t');
+  std::string text(2 * kChunkSize + 4096, '\t');
   const std::string all_tabs = dir_.WriteFile("all-tabs.txt", text);
-  text[2 * kChunk + 1] = '\x1a';
-  text[kChunk] = '\x1a';
+  text[2 * kChunkSize + 1] = '\x1a';
+  text[kChunkSize] = '\x1a';
   const std::string two_stops = dir_.WriteFile("two-stops.txt", text);
   EXPECT_EQ(Run("Quintrel all-tabs.txt").out,
             Report(static_cast<int>(text.size()), "all-tabs.txt"));
-  EXPECT_EQ(Run("Quintrel two-stops.txt").out, Report(static_cast<int>(kChunk), "two-stops.txt"));
+  EXPECT_EQ(Run("Quintrel two-stops.txt").out,
+            Report(static_cast<int>(kChunkSize), "two-stops.txt"));
 }
 
 // Reads at offsets past 4 GiB need their high 32 bits; and once the text has ended, the readers

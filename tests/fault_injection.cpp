@@ -1,7 +1,7 @@
 // Faults that another process or the system could cause at a given moment, made certain for the
 // test-only program quintrel_fault_injection. The linker sends the program's stat(), fstatfs(),
-// read(), pread(), write(), close(), fcntl(), pthread_create(), pthread_join() and
-// sched_getaffinity() here
+// read(), pread(), write(), close(), fcntl(), pthread_create(), pthread_join(),
+// pthread_cond_wait() and sched_getaffinity() here
 // (--wrap); QUINTREL_TEST_FAULT picks the fault:
 //   vanish            the file is removed right after the existence test has found it
 //   close-fails       closing the file fails with EIO once it has been closed
@@ -16,9 +16,19 @@
 //                     read before an earlier one meets the new end
 //   swap-late         as shrink-late-to, but the writer moves the 4,096 bytes after 8 MiB into the
 //                     4,096 before it, so that an earlier chunk holds what a later one held
-//   swap-late-forced  the same, but every read after the writer's start waits until it has
-//                     written: only the kernel's own end of a lease, after its break time, lets
-//                     the writer in while the program reads
+//   swap-late-nonblocking  as swap-late, but the writer opens with O_NONBLOCK, as the kernel's
+//                     NFS server and Samba do, and while turned away (EAGAIN) tries again every
+//                     millisecond
+//   stop-with-writer  as swap-late, but once the writer has started the program stops itself
+//                     with SIGTSTP, as Ctrl-Z does; the writer opens once the program has stopped
+//                     (or 10 s), writes, and continues it with SIGCONT; every read after the
+//                     writer's start waits until it has written (or 10 s in all). It tells
+//                     "program never stopped" when it found it running for those 10 s
+//   truncate-on-open  as shrink, but the writer cuts the file with an open for reading that
+//                     truncates (O_RDONLY|O_TRUNC), which no read lease keeps out
+//   grow-on-full-window  the first read at offset 0 waits until every other reader sleeps on
+//                     the full window of chunks (or 2 s), then the grow writer starts, and the
+//                     read goes on once the program's lease holds the writer
 //   slow-start        the first read at offset 0 waits 500 ms, so that the other readers run as
 //                     far ahead of it as they may
 //   reads-after-ctrl-z-at:N  the text ends at the byte 26 at offset N, in chunk C: the read that
@@ -31,6 +41,7 @@
 //   reads-after-error-at:N  the same, with a read that fails (EIO) at offset N in place of the
 //                     byte 26: every read of the file that covers N fails
 //   foreign-file-system  fstatfs() answers that the file lies on NFS
+//   fstatfs-fails     fstatfs() fails with EIO
 //   no-second-handle  a file handle cannot be duplicated (EMFILE)
 //   no-second-block   no reader's block can be had but the first one
 //   no-thread         no thread can be started (EAGAIN)
@@ -48,10 +59,13 @@
 // is held, each read takes 250 ms longer, so that readers that go on reading keep it waiting long.
 // With QUINTREL_TEST_TELL=1 the program tells on standard error each thread it starts ("thread
 // started") and joins ("thread joined"), how long the writer's open waited ("writer waited N ms"),
-// and each write to standard output ("standard output written: N bytes").
+// each write to standard output ("standard output written: N bytes"), whether the writer was
+// turned away ("writer turned away"), and a count that starts again from the file's start
+// ("counted again from the start").
 #include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -70,6 +84,8 @@
 #include <string>
 #include <thread>
 
+#include "chunk_size.h"
+
 extern "C" {
 int __real_stat(const char* path, struct stat* status);
 int __real_fstatfs(int fd, struct statfs* status);
@@ -81,6 +97,7 @@ int __real_fcntl(int fd, int command, ...);
 int __real_pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*run)(void*),
                           void* argument);
 int __real_pthread_join(pthread_t thread, void** result);
+int __real_pthread_cond_wait(pthread_cond_t* condition, pthread_mutex_t* mutex);
 int __real_sched_getaffinity(pid_t pid, size_t size, cpu_set_t* set);
 }
 
@@ -104,7 +121,7 @@ bool Covers(off_t at, size_t size, off_t offset) {
 }
 
 // Where the second chunk of a file shared among workers starts, and the size of a reader's block.
-constexpr off_t kSecondChunk = off_t{8} << 20;
+constexpr off_t kSecondChunk = kChunkSize;
 constexpr off_t kBlock = off_t{512} * 1024;
 
 // Waits until the moment has come, or 2 s have passed: a program that never makes the awaited
@@ -138,7 +155,12 @@ void Tell(const std::string& line) {
   if (__real_write(STDERR_FILENO, line.data(), line.size()) < 0) std::abort();
 }
 
-enum class Change { kAppendTwoTabs, kCut, kSwap };
+enum class Change { kAppendTwoTabs, kCut, kSwap, kNone };
+
+// How the writer comes in: an open for writing that waits while a lease holds it, one that is
+// turned away (O_NONBLOCK) and tries again, the blocking open once the program has stopped, or
+// an open for reading that truncates.
+enum class Opening { kWaiting, kNonblocking, kOnceStopped, kTruncating };
 
 constexpr off_t kSwapped = 4096;
 
@@ -160,12 +182,18 @@ bool MakeChange(int writer, Change change, off_t new_size) {
       return ftruncate(writer, new_size) == 0;
     case Change::kSwap:
       return SwapAroundSecondChunk(writer);
+    case Change::kNone:
+      return true;
   }
   return false;
 }
 
 long MillisecondsBetween(const timespec& before, const timespec& after) {
   return (after.tv_sec - before.tv_sec) * 1000 + (after.tv_nsec - before.tv_nsec) / 1000000;
+}
+
+void TellFromWriter(const char* line) {
+  if (__real_write(STDERR_FILENO, line, std::strlen(line)) < 0) _exit(3);
 }
 
 // Formats "writer waited N ms" without allocating: the writer is a child of a threaded process.
@@ -179,8 +207,54 @@ void TellWait(long milliseconds) {
   } while (milliseconds > 0);
   std::size_t length = std::strlen(line);
   while (count > 0) line[length++] = digits[--count];
-  std::memcpy(line + length, " ms\n", 4);
-  if (__real_write(STDERR_FILENO, line, length + 4) < 0) _exit(3);
+  std::memcpy(line + length, " ms\n", 5);  // with its terminating zero
+  TellFromWriter(line);
+}
+
+// Whether the process is stopped, as its /proc/PID/stat tells: "PID (NAME) T ...".
+bool Stopped(pid_t pid) {
+  char path[64] = "/proc/";
+  char digits[24];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + pid % 10);
+    pid /= 10;
+  } while (pid > 0);
+  std::size_t length = std::strlen(path);
+  while (count > 0) path[length++] = digits[--count];
+  std::memcpy(path + length, "/stat", 6);
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char stat[512];
+  const ssize_t size = __real_read(fd, stat, sizeof stat - 1);
+  __real_close(fd);
+  if (size <= 0) return false;
+  stat[size] = '\0';
+  const char* name_end = std::strrchr(stat, ')');
+  return name_end != nullptr && name_end[1] == ' ' && name_end[2] == 'T';
+}
+
+void SleepOneMillisecond() {
+  const timespec millisecond = {0, 1000000};
+  nanosleep(&millisecond, nullptr);
+}
+
+// The writer's open, as its opening makes it; -1 when it never got in.
+int OpenAsWriter(const char* path, Change change, Opening opening) {
+  int flags = change == Change::kAppendTwoTabs ? O_WRONLY | O_APPEND : O_RDWR;
+  if (opening == Opening::kTruncating) flags = O_RDONLY | O_TRUNC;
+  if (opening == Opening::kNonblocking) flags |= O_NONBLOCK;
+  int writer = open(path, flags | O_CLOEXEC);
+  bool turned_away = false;
+  for (int tries = 0;
+       writer < 0 && errno == EAGAIN && opening == Opening::kNonblocking && tries < 10000;
+       ++tries) {
+    turned_away = true;
+    SleepOneMillisecond();
+    writer = open(path, flags | O_CLOEXEC);
+  }
+  if (turned_away && Telling()) TellFromWriter("writer turned away\n");
+  return writer;
 }
 
 // The writer's progress, in memory it shares with the program.
@@ -192,30 +266,37 @@ WriterProgress* g_writer = nullptr;
 std::atomic<bool> g_writer_started{false};
 
 // Another process opens the file for writing, as any program would, and changes it.
-void StartWriter(int fd, Change change, off_t new_size = 0) {
+void StartWriter(int fd, Change change, off_t new_size = 0, Opening opening = Opening::kWaiting) {
   void* shared = mmap(nullptr, sizeof(WriterProgress), PROT_READ | PROT_WRITE,
                       MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   if (shared == MAP_FAILED) std::abort();
   g_writer = new (shared) WriterProgress{};
   const std::string path = "/proc/self/fd/" + std::to_string(fd);
-  const int flags = change == Change::kAppendTwoTabs ? O_WRONLY | O_APPEND : O_RDWR;
   const bool telling = Telling();
   const pid_t pid = fork();
   if (pid < 0) std::abort();
   if (pid > 0) {
     g_writer_started = true;
+    if (opening == Opening::kOnceStopped) kill(getpid(), SIGTSTP);
     return;
+  }
+  const pid_t program = getppid();
+  if (opening == Opening::kOnceStopped) {
+    int waited = 0;
+    while (!Stopped(program) && waited++ < 10000) SleepOneMillisecond();
+    if (!Stopped(program)) TellFromWriter("program never stopped\n");
   }
   timespec before;
   timespec after;
   clock_gettime(CLOCK_MONOTONIC, &before);
-  const int writer = open(path.c_str(), flags | O_CLOEXEC);
+  const int writer = OpenAsWriter(path.c_str(), change, opening);
   clock_gettime(CLOCK_MONOTONIC, &after);
   const bool changed = writer >= 0 && MakeChange(writer, change, new_size);
   if (writer >= 0) __real_close(writer);
-  if (writer < 0 && __real_write(STDERR_FILENO, "writer refused\n", 15) < 0) _exit(3);
+  if (writer < 0) TellFromWriter("writer refused\n");
   if (writer >= 0 && telling) TellWait(MillisecondsBetween(before, after));
   g_writer->done = true;
+  if (opening == Opening::kOnceStopped) kill(program, SIGCONT);
   _exit(changed ? 0 : 1);
 }
 
@@ -244,21 +325,49 @@ bool LeaseBreaking(ino_t inode) {
   return false;
 }
 
+// stop-with-writer: reads after the writer's start wait until it has written, 10 s in all: a
+// program that never lets it in fails on its count and on the writer's wait, not by hanging.
+std::atomic<int> g_waited_for_writing_ms{0};
+
+void AwaitWriting() {
+  while (!g_writer->done.load() && g_waited_for_writing_ms.load() < 10000) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ++g_waited_for_writing_ms;
+  }
+}
+
 // Each read after the writer's start goes on once the writer has written, or once the program's
-// lease holds it, and then slowly. swap-late-forced waits until the writer has written: up to
-// 10 s, more than the kernel's break time in its test. A program that never lets the writer in
-// fails on its count, not by hanging.
+// lease holds it, and then slowly: readers that go on reading keep it waiting long. A program
+// that never lets the writer in fails on its count, not by hanging.
 void AwaitWriter(int fd) {
   if (!g_writer_started.load()) return;
+  if (Fault("stop-with-writer")) {
+    AwaitWriting();
+    return;
+  }
   struct stat status;
   if (fstat(fd, &status) != 0) std::abort();
-  const bool forced = Fault("swap-late-forced");
-  for (int waited = 0; waited < (forced ? 10000 : 2000); ++waited) {
+  for (int waited = 0; waited < 2000; ++waited) {
     if (g_writer->done.load()) return;
-    if (!forced && LeaseBreaking(status.st_ino)) {
+    if (LeaseBreaking(status.st_ino)) {
       std::this_thread::sleep_for(std::chrono::milliseconds(250));
       return;
     }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+// grow-on-full-window: the readers asleep on a condition, and how many there are besides the
+// one that holds the first chunk.
+std::atomic<int> g_asleep{0};
+
+int OtherReaders() {
+  const char* processors = std::getenv("QUINTREL_TEST_PROCESSORS");
+  return processors != nullptr ? std::atoi(processors) - 1 : 0;
+}
+
+void AwaitOtherReadersAsleep() {
+  for (int waited = 0; waited < 2000 && g_asleep.load() < OtherReaders(); ++waited) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
@@ -341,23 +450,53 @@ ssize_t ReadWithFault(int fd, off_t at, size_t size, Read read) {
     std::call_once(slowed, [] { std::this_thread::sleep_for(std::chrono::milliseconds(500)); });
   }
   const off_t new_size = FaultOffset("shrink-late-to:");
-  const bool swap = Fault("swap-late") || Fault("swap-late-forced");
+  const bool swap =
+      Fault("swap-late") || Fault("swap-late-nonblocking") || Fault("stop-with-writer");
   if (new_size >= 0 || swap) {
-    ChangeLate(at, [&] { StartWriter(fd, swap ? Change::kSwap : Change::kCut, new_size); });
+    const Opening opening = Fault("swap-late-nonblocking") ? Opening::kNonblocking
+                            : Fault("stop-with-writer")    ? Opening::kOnceStopped
+                                                           : Opening::kWaiting;
+    ChangeLate(at,
+               [&] { StartWriter(fd, swap ? Change::kSwap : Change::kCut, new_size, opening); });
     AwaitWriter(fd);
     const ssize_t count = read();
     if (at >= kSecondChunk) g_later_chunk_read = true;
     return count;
   }
+  if (Fault("grow-on-full-window") && at == 0) {
+    static std::once_flag started;
+    std::call_once(started, [&] {
+      AwaitOtherReadersAsleep();
+      StartWriter(fd, Change::kAppendTwoTabs);
+    });
+    AwaitWriter(fd);
+    return read();
+  }
   const bool grow = Fault("grow");
-  if (!grow && !Fault("shrink")) return read();
+  const bool truncating = Fault("truncate-on-open");
+  if (!grow && !Fault("shrink") && !truncating) return read();
   AwaitWriter(fd);
   const ssize_t count = read();
   if (grow || at == 0) {
     static std::once_flag changed;
-    std::call_once(changed, [&] { StartWriter(fd, grow ? Change::kAppendTwoTabs : Change::kCut); });
+    std::call_once(changed, [&] {
+      if (grow) {
+        StartWriter(fd, Change::kAppendTwoTabs);
+      } else {
+        StartWriter(fd, truncating ? Change::kNone : Change::kCut, 0,
+                    truncating ? Opening::kTruncating : Opening::kWaiting);
+      }
+    });
   }
   return count;
+}
+
+// A second read at the file's start is a count that starts again.
+template <class Read>
+ssize_t ReadTellingRestart(int fd, off_t at, size_t size, Read read) {
+  static std::atomic<int> reads_at_start{0};
+  if (at == 0 && ++reads_at_start == 2 && Telling()) Tell("counted again from the start\n");
+  return ReadWithFault(fd, at, size, read);
 }
 
 }  // namespace
@@ -373,19 +512,24 @@ int __wrap_stat(const char* path, struct stat* status) {
 int __wrap_fstatfs(int fd, struct statfs* status) {
   const int result = __real_fstatfs(fd, status);
   if (result == 0 && Fault("foreign-file-system")) status->f_type = 0x6969;  // NFS
+  if (result == 0 && Fault("fstatfs-fails")) {
+    errno = EIO;
+    return -1;
+  }
   return result;
 }
 
 // Descriptors 0 to 2 are the standard ones; the file being counted is above them.
 ssize_t __wrap_read(int fd, void* buffer, size_t size) {
   if (fd <= STDERR_FILENO) return __real_read(fd, buffer, size);
-  return ReadWithFault(fd, lseek(fd, 0, SEEK_CUR), size,
-                       [&] { return __real_read(fd, buffer, size); });
+  return ReadTellingRestart(fd, lseek(fd, 0, SEEK_CUR), size,
+                            [&] { return __real_read(fd, buffer, size); });
 }
 
 ssize_t __wrap_pread(int fd, void* buffer, size_t size, off_t offset) {
   if (fd <= STDERR_FILENO) return __real_pread(fd, buffer, size, offset);
-  return ReadWithFault(fd, offset, size, [&] { return __real_pread(fd, buffer, size, offset); });
+  return ReadTellingRestart(fd, offset, size,
+                            [&] { return __real_pread(fd, buffer, size, offset); });
 }
 
 ssize_t __wrap_write(int fd, const void* data, size_t size) {
@@ -431,6 +575,13 @@ int __wrap_pthread_create(pthread_t* thread, const pthread_attr_t* attributes, v
 int __wrap_pthread_join(pthread_t thread, void** result) {
   if (Telling()) Tell("thread joined\n");
   return __real_pthread_join(thread, result);
+}
+
+int __wrap_pthread_cond_wait(pthread_cond_t* condition, pthread_mutex_t* mutex) {
+  ++g_asleep;
+  const int result = __real_pthread_cond_wait(condition, mutex);
+  --g_asleep;
+  return result;
 }
 
 int __wrap_sched_getaffinity(pid_t pid, size_t size, cpu_set_t* set) {

@@ -1,6 +1,7 @@
 #include "run_program.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -79,6 +81,7 @@ std::vector<char*> NullTerminated(std::vector<std::string>& words) {
   if (!options.directory.empty() && !ChangeDirectory(options.directory, directory_components)) {
     _exit(126);
   }
+  if (options.own_process_group) setpgid(0, 0);
   dup2(err_fd, STDERR_FILENO);
   switch (options.output) {
     case Output::kFile:
@@ -105,7 +108,7 @@ std::vector<char*> NullTerminated(std::vector<std::string>& words) {
       break;
     }
   }
-  if (options.input_closed) close(STDIN_FILENO);
+  if (options.closed_descriptor >= 0) close(options.closed_descriptor);
   if (options.blocked_signal != 0) {
     sigset_t blocked;
     sigemptyset(&blocked);
@@ -123,6 +126,31 @@ std::vector<char*> NullTerminated(std::vector<std::string>& words) {
   }
   execve(options.program.c_str(), argv, envp);
   _exit(127);
+}
+
+// Reads until every writer has closed the pipe, or until the seconds allowed (0: any) have
+// passed; false then.
+bool ReadUntilClosed(int pipe, int seconds_allowed, std::string* text) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(seconds_allowed);
+  for (;;) {
+    int wait_ms = -1;
+    if (seconds_allowed > 0) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      if (left <= 0) return false;
+      wait_ms = static_cast<int>(left);
+    }
+    pollfd readable = {pipe, POLLIN, 0};
+    const int ready = poll(&readable, 1, wait_ms);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) throw std::runtime_error("poll failed");
+    if (ready == 0) return false;
+    char bytes[4096];
+    const ssize_t count = read(pipe, bytes, sizeof bytes);
+    if (count <= 0) return true;
+    text->append(bytes, static_cast<std::size_t>(count));
+  }
 }
 
 }  // namespace
@@ -151,11 +179,8 @@ RunResult RunProgram(const RunOptions& options) {
   close(out_fd);
   close(err_pipe[1]);
   RunResult result;
-  char bytes[4096];
-  ssize_t count;
-  while ((count = read(err_pipe[0], bytes, sizeof bytes)) > 0) {
-    result.err.append(bytes, static_cast<std::size_t>(count));
-  }
+  result.timed_out = !ReadUntilClosed(err_pipe[0], options.seconds_allowed, &result.err);
+  if (result.timed_out) kill(options.own_process_group ? -child : child, SIGKILL);
   close(err_pipe[0]);
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {

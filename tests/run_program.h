@@ -19,17 +19,24 @@ struct RunOptions {
   std::vector<std::string> args;  // argv[1] onwards
   std::string directory;          // the child's working directory
   Output output = Output::kFile;
-  bool unprivileged = false;  // run as nobody, so that file permissions hold
-  bool input_closed = false;  // descriptor 0 closed
-  int most_descriptors = 0;   // RLIMIT_NOFILE; 0 leaves it as it is
-  int blocked_signal = 0;     // a signal the child starts with blocked, as its parent may leave it
+  bool unprivileged = false;   // run as nobody, so that file permissions hold
+  int closed_descriptor = -1;  // 0, 1 or 2: that standard descriptor closed
+  int most_descriptors = 0;    // RLIMIT_NOFILE; 0 leaves it as it is
+  int blocked_signal = 0;      // a signal the child starts with blocked, as its parent may leave it
   std::vector<std::string> environment;  // "NAME=value" settings on top of this process's own
+  // In a process group of its own, whose parent (this process) is in another of the same
+  // session: a stop at a terminal's asking (SIGTSTP) then stops it instead of being discarded.
+  bool own_process_group = false;
+  // Past this many seconds the child is killed (with its process group, if it has its own) and
+  // the run ends as a signal's end does; 0 waits for as long as it takes.
+  int seconds_allowed = 0;
 };
 
 struct RunResult {
   std::string out;
   std::string err;
   int exit_code = -1;  // -1 when the child did not exit normally
+  bool timed_out = false;
 };
 
 RunResult RunProgram(const RunOptions& options);

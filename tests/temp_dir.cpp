@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -46,6 +47,16 @@ std::string TempDir::WriteSparseFile(
   return file;
 }
 
+std::string TmpfsFolder() {
+  constexpr unsigned long kTmpfs = 0x01021994;
+  struct statfs status;
+  return statfs("/dev/shm", &status) == 0 && static_cast<unsigned long>(status.f_type) == kTmpfs &&
+                 access("/dev/shm", W_OK) == 0
+             ? "/dev/shm"
+             : "";
+}
+
 std::string SparseFileFolder() {
-  return access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::filesystem::temp_directory_path();
+  const std::string tmpfs = TmpfsFolder();
+  return tmpfs.empty() ? std::filesystem::temp_directory_path().string() : tmpfs;
 }

@@ -30,6 +30,9 @@ class TempDir {
   std::string path_;
 };
 
+/// A writable folder on tmpfs; empty when the machine has none.
+std::string TmpfsFolder();
+
 /// Where huge sparse files go: tmpfs, when the machine has one, hands out the zeros of their
-/// holes far faster than a disk's file system does.
+/// holes far faster than a disk's file system does; the system's temporary folder otherwise.
 std::string SparseFileFolder();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "chunk_size.h"
 #include "scan/text_scan.h"
 #include "temp_dir.h"
 
@@ -121,6 +122,7 @@ TEST(ParallelCount, HelpersLeaveNoHandleOpen) {
 
 TEST(ParallelCount, OnlyALargeFileOnSeveralProcessorsIsShared) {
   const std::uint64_t chunk = PlanFor(std::uint64_t{1} << 32, 2).chunk_size;
+  EXPECT_EQ(chunk, kChunkSize) << "the end-to-end tests build their files around it";
   struct Case {
     std::uint64_t size;
     unsigned processors;

@@ -6,13 +6,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <pthread.h>
+
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "lease_probe.h"
 #include "temp_dir.h"
 
 namespace {
@@ -49,6 +53,19 @@ class ReadLeasePosix : public ::testing::Test {
  protected:
   ReadLeasePosix() : path_(dir_.WriteFile("file.txt", "\t")), fd_(open(path_.c_str(), O_RDONLY)) {}
   ~ReadLeasePosix() override { close(fd_); }
+
+  void SetUp() override {
+    if (const std::string why_not = WhyNoLeaseIn(dir_.path()); !why_not.empty()) {
+      GTEST_SKIP() << why_not;
+    }
+  }
+
+  // Waits, 5 s at most, for a break to reach the lease.
+  static void AwaitBreak(const os::ReadLease& lease) {
+    for (int waited = 0; waited < 5000 && lease.Holds(); ++waited) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
 
   TempDir dir_;
   std::string path_;
@@ -88,9 +105,7 @@ TEST_F(ReadLeasePosix, AWriterBreaksItAndWaitsUntilItIsLetGo) {
     const int fd = open(path_.c_str(), O_WRONLY);
     _exit(fd >= 0 && write(fd, "x", 1) == 1 ? 0 : 1);
   }
-  for (int waited = 0; waited < 5000 && lease.Holds(); ++waited) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  AwaitBreak(lease);
   EXPECT_FALSE(lease.Holds());
   EXPECT_EQ(waitpid(writer, nullptr, WNOHANG), 0) << "the writer got in under the lease";
   EXPECT_FALSE(lease.Release());
@@ -99,6 +114,74 @@ TEST_F(ReadLeasePosix, AWriterBreaksItAndWaitsUntilItIsLetGo) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the writer was refused";
   EXPECT_TRUE(OwnBreakAction::InPlace());
   EXPECT_EQ(g_signals_seen, 0) << "the break reached the action before";
+}
+
+// One lease in a process at a time: a second one would share the first one's break.
+TEST_F(ReadLeasePosix, ASecondLeaseIsRefusedWhileOneIsHeld) {
+  const std::string other_path = dir_.WriteFile("other.txt", "\t");
+  const int other = open(other_path.c_str(), O_RDONLY);
+  os::ReadLease first;
+  ASSERT_TRUE(first.Take(fd_));
+  os::ReadLease second;
+  EXPECT_FALSE(second.Take(other));
+  EXPECT_TRUE(first.Release());
+  EXPECT_TRUE(second.Take(other)) << "refused after the first was let go";
+  EXPECT_TRUE(second.Release());
+  close(other);
+}
+
+// A writer that opens without waiting is turned away and breaks the lease. A lease taken after
+// that one holds: the break was of the other.
+TEST_F(ReadLeasePosix, ALeaseTakenAfterABrokenOneHolds) {
+  {
+    os::ReadLease broken;
+    ASSERT_TRUE(broken.Take(fd_));
+    const int writer = open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+    EXPECT_LT(writer, 0) << "the writer got in under the lease";
+    EXPECT_EQ(errno, EAGAIN);
+    AwaitBreak(broken);
+    EXPECT_FALSE(broken.Holds());
+    EXPECT_FALSE(broken.Release());
+  }
+  const std::string next_path = dir_.WriteFile("next.txt", "\t");
+  const int next = open(next_path.c_str(), O_RDONLY);
+  os::ReadLease lease;
+  ASSERT_TRUE(lease.Take(next));
+  EXPECT_TRUE(lease.Holds());
+  EXPECT_TRUE(lease.Release());
+  close(next);
+}
+
+// An open for reading that truncates breaks no read lease; the file's size and change time,
+// taken with the lease, tell of it.
+TEST_F(ReadLeasePosix, ATruncatingOpenForReadingIsSeen) {
+  os::ReadLease lease;
+  ASSERT_TRUE(lease.Take(fd_));
+  const int truncating = open(path_.c_str(), O_RDONLY | O_TRUNC);
+  ASSERT_GE(truncating, 0);
+  close(truncating);
+  EXPECT_TRUE(lease.Holds()) << "the kernel broke the lease after all";
+  EXPECT_FALSE(lease.Release());
+}
+
+// A thread that blocked the break signal, as a program that reads its signals from a signalfd
+// leaves it, still hears of a break while it holds the lease, and finds its mask as it left it.
+TEST_F(ReadLeasePosix, TheBreakIsHeardWhereTheSignalWasBlocked) {
+  sigset_t break_signal;
+  sigset_t before;
+  sigemptyset(&break_signal);
+  sigaddset(&break_signal, SIGIO);
+  ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &break_signal, &before), 0);
+  os::ReadLease lease;
+  ASSERT_TRUE(lease.Take(fd_));
+  const int writer = open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+  EXPECT_LT(writer, 0);
+  AwaitBreak(lease);
+  EXPECT_FALSE(lease.Holds()) << "the break went unheard";
+  EXPECT_FALSE(lease.Release());
+  sigset_t after;
+  ASSERT_EQ(pthread_sigmask(SIG_SETMASK, &before, &after), 0);
+  EXPECT_EQ(sigismember(&after, SIGIO), 1) << "the mask was not put back";
 }
 
 }  // namespace
