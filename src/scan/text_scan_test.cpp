@@ -70,11 +70,8 @@ TEST(TextScan, CountersNeverOverflowOnLongRunsOfTabs) {
   }
 }
 
-// The table above runs every kernel the processor has; what it cannot see is the order, in
-// which ScanText takes the first and the plain loop must stay as the last resort.
-// The widest pass the processor runs comes first, as the compiler's own look at the processor
-// tells it; the plain loop, the one every processor runs, last.
-// The processor's features decide which passes run, widest first, the plain loop always last.
+// The processor's features decide which passes run, widest first (ScanText takes the first), the
+// plain loop, which every processor runs, always last.
 TEST(TextScan, TheWidestPassThatTheProcessorRunsComesFirst) {
   struct Case {
     CpuFeatures cpu;
@@ -101,6 +98,27 @@ TEST(TextScan, TheWidestPassThatTheProcessorRunsComesFirst) {
     for (std::size_t i = 0; i < count; ++i) names.push_back(kernels[i].name);
     EXPECT_EQ(names, c.names);
   }
+}
+
+// The passes the program chooses from are those of the processor the tests run on, as the
+// compiler's own look at it tells.
+TEST(TextScan, ThePassesAreThoseOfTheProcessorTheProgramRunsOn) {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_cpu_init();
+  const CpuFeatures cpu = {__builtin_cpu_supports("sse2") != 0, __builtin_cpu_supports("avx2") != 0,
+                           false};
+#elif defined(__aarch64__)
+  const CpuFeatures cpu = {false, false, true};  // every 64-bit ARM processor has NEON
+#else
+  const CpuFeatures cpu = {false, false, false};
+#endif
+  std::size_t count = 0;
+  const TextScanKernel* expected = TextScanKernelsFor(cpu, &count);
+  std::vector<std::string> expected_names;
+  for (std::size_t i = 0; i < count; ++i) expected_names.push_back(expected[i].name);
+  std::vector<std::string> names;
+  for (const TextScanKernel& kernel : Kernels()) names.push_back(kernel.name);
+  EXPECT_EQ(names, expected_names);
 }
 
 }  // namespace
