@@ -363,7 +363,7 @@ std::atomic<int> g_asleep{0};
 
 int OtherReaders() {
   const char* processors = std::getenv("QUINTREL_TEST_PROCESSORS");
-  return processors != nullptr ? std::atoi(processors) - 1 : 0;
+  return processors != nullptr ? static_cast<int>(std::strtol(processors, nullptr, 10)) - 1 : 0;
 }
 
 void AwaitOtherReadersAsleep() {

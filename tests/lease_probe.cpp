@@ -4,7 +4,7 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <sstream>
 
 #include "platform/os/read_lease.h"
 #include "temp_dir.h"
@@ -17,11 +17,12 @@ std::string WhyNoLeaseIn(const std::string& folder) {
   os::ReadLease lease;
   const bool taken = lease.Take(fd) && lease.Release();
   struct statfs status = {};
-  fstatfs(fd, &status);
+  static_cast<void>(fstatfs(fd, &status));
   close(fd);
   if (taken) return "";
-  char type[32];
-  std::snprintf(type, sizeof type, "%#lx", static_cast<unsigned long>(status.f_type));
-  return "the program takes no read lease in " + folder + " (file system type " + type +
-         "), and shares no file among workers there";
+  std::ostringstream why;
+  why << "the program takes no read lease in " << folder << " (file system type " << std::hex
+      << std::showbase << static_cast<unsigned long>(status.f_type)
+      << "), and shares no file among workers there";
+  return why.str();
 }
