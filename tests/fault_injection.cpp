@@ -196,33 +196,36 @@ void TellFromWriter(const char* line) {
   if (__real_write(STDERR_FILENO, line, std::strlen(line)) < 0) _exit(3);
 }
 
-// Formats "writer waited N ms" without allocating: the writer is a child of a threaded process.
-void TellWait(long milliseconds) {
-  char line[64] = "writer waited ";
+// Writes the number's digits after the text's end, and the end after them, without allocating:
+// the writer is a child of a threaded process.
+void AppendDecimal(char* text, long number) {
   char digits[24];
   int count = 0;
   do {
-    digits[count++] = static_cast<char>('0' + milliseconds % 10);
-    milliseconds /= 10;
-  } while (milliseconds > 0);
-  std::size_t length = std::strlen(line);
-  while (count > 0) line[length++] = digits[--count];
-  std::memcpy(line + length, " ms\n", 5);  // with its terminating zero
+    digits[count++] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number > 0);
+  std::size_t length = std::strlen(text);
+  while (count > 0) text[length++] = digits[--count];
+  text[length] = '\0';
+}
+
+void AppendText(char* text, const char* more) {
+  std::memcpy(text + std::strlen(text), more, std::strlen(more) + 1);
+}
+
+void TellWait(long milliseconds) {
+  char line[64] = "writer waited ";
+  AppendDecimal(line, milliseconds);
+  AppendText(line, " ms\n");
   TellFromWriter(line);
 }
 
 // Whether the process is stopped, as its /proc/PID/stat tells: "PID (NAME) T ...".
 bool Stopped(pid_t pid) {
   char path[64] = "/proc/";
-  char digits[24];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + pid % 10);
-    pid /= 10;
-  } while (pid > 0);
-  std::size_t length = std::strlen(path);
-  while (count > 0) path[length++] = digits[--count];
-  std::memcpy(path + length, "/stat", 6);
+  AppendDecimal(path, pid);
+  AppendText(path, "/stat");
   const int fd = open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   char stat[512];
