@@ -67,6 +67,14 @@ class ReadLeasePosix : public ::testing::Test {
     }
   }
 
+  // A writer that opens without waiting is turned away at once, and breaks the lease.
+  void TurnAWriterAway(const os::ReadLease& lease) const {
+    const int writer = open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+    EXPECT_LT(writer, 0) << "the writer got in under the lease";
+    EXPECT_EQ(errno, EAGAIN);
+    AwaitBreak(lease);
+  }
+
   TempDir dir_;
   std::string path_;
   int fd_;
@@ -130,16 +138,12 @@ TEST_F(ReadLeasePosix, ASecondLeaseIsRefusedWhileOneIsHeld) {
   close(other);
 }
 
-// A writer that opens without waiting is turned away and breaks the lease. A lease taken after
-// that one holds: the break was of the other.
+// A lease taken after a broken one holds: the break was of the other.
 TEST_F(ReadLeasePosix, ALeaseTakenAfterABrokenOneHolds) {
   {
     os::ReadLease broken;
     ASSERT_TRUE(broken.Take(fd_));
-    const int writer = open(path_.c_str(), O_WRONLY | O_NONBLOCK);
-    EXPECT_LT(writer, 0) << "the writer got in under the lease";
-    EXPECT_EQ(errno, EAGAIN);
-    AwaitBreak(broken);
+    TurnAWriterAway(broken);
     EXPECT_FALSE(broken.Holds());
     EXPECT_FALSE(broken.Release());
   }
@@ -174,9 +178,7 @@ TEST_F(ReadLeasePosix, TheBreakIsHeardWhereTheSignalWasBlocked) {
   ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &break_signal, &before), 0);
   os::ReadLease lease;
   ASSERT_TRUE(lease.Take(fd_));
-  const int writer = open(path_.c_str(), O_WRONLY | O_NONBLOCK);
-  EXPECT_LT(writer, 0);
-  AwaitBreak(lease);
+  TurnAWriterAway(lease);
   EXPECT_FALSE(lease.Holds()) << "the break went unheard";
   EXPECT_FALSE(lease.Release());
   sigset_t after;
