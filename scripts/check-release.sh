@@ -16,10 +16,16 @@ fail() {
   exit 1
 }
 
-source_tarball=$(cd "$folder" && echo quintrel-*.tar.gz)
+source_tarball=
+for tarball in "$folder"/quintrel-*.tar.gz; do
+  case $tarball in
+    *-linux-*) ;;
+    *) source_tarball=$(basename "$tarball") ;;
+  esac
+done
+[ -f "$folder/$source_tarball" ] || fail "no source tarball in $folder"
 version=${source_tarball#quintrel-}
 version=${version%.tar.gz}
-[ -f "$folder/$source_tarball" ] || fail "no source tarball in $folder"
 
 (cd "$folder" && sha256sum --quiet --strict -c SHA256SUMS) || fail "SHA256SUMS does not check"
 expected="BUILDINFO quintrel-$version-linux-aarch64.tar.gz quintrel-$version-linux-x86_64.tar.gz"
