@@ -359,31 +359,33 @@ stage_package() {
   check_release "$version"
 }
 
-# What a program in a root of its own says of the sample beside it, as root or in a user
-# namespace: nothing of the host's is there.
-run_in_empty_root() {
-  local program=$1 empty
-  empty=$(mktemp -d)
-  cp "$program" "$empty/quintrel"
-  cp samples/notes.txt "$empty/"
-  if [ "$(id -u)" = 0 ]; then
-    chroot "$empty" /quintrel /notes.txt || true
-  else
-    unshare -r chroot "$empty" /quintrel /notes.txt || true
-  fi
-  rm -rf "$empty"
-}
-
 # A README example as it stands, indented as in a list.
 readme_example() {
   sed -n "/^  <!-- example: $1 -->\$/,/^  \`\`\`\$/p" README.md | sed '1,2d;$d;s/^  //'
 }
 
+# A release that must be refused: exit code 2, its reason said, and nothing removed or left.
+expect_release_refused() {
+  local clone=$1 folder=$2 reason=$3 before after status=0
+  before=$(find "$folder" 2>/dev/null | LC_ALL=C sort | md5sum)
+  "$clone/scripts/release.sh" "$folder" >build/release-refused.log 2>&1 || status=$?
+  [ "$status" = 2 ] && grep -q "$reason" build/release-refused.log ||
+    fail "the release into $folder ended with $status, not refused for '$reason':" \
+      "$(cat build/release-refused.log)"
+  after=$(find "$folder" 2>/dev/null | LC_ALL=C sort | md5sum)
+  [ "$before" = "$after" ] || fail "a refused release changed $folder"
+  [ -z "$(find "$(dirname "$folder")" -maxdepth 1 -name "$(basename "$folder").partial-*")" ] ||
+    fail "a refused release left a partial folder beside $folder"
+}
+
 # The release as the README makes it, twice, in a clone of the commit: in two folders, the second
-# a day ahead, with the same checksums; each archive's files; the static programs run in an empty
-# root, and installed as the README says; and what the command refuses, with nothing left behind.
+# a day ahead, with the same checksums; once more as an ordinary user with another umask,
+# locale, time zone, build flags and home, the same to the byte; each archive's files and the
+# static programs run in an empty root (scripts/check-release.sh); an exported SOURCE_DATE_EPOCH
+# honoured; installed as the README says; and what the command refuses, with nothing removed or
+# left behind.
 check_release() {
-  local version=$1 clone=$root/build/release-clone first second name listing expected example
+  local version=$1 clone=$root/build/release-clone first second example
   echo "== The README's release, as it stands, in a clone of the commit: twice, in two folders,"
   echo "   the second a day ahead (faketime)"
   rm -rf "$clone"
@@ -393,51 +395,45 @@ check_release() {
   (cd "$clone" && bash -e -c "$example") >build/release.log 2>&1 ||
     { tail -n 40 build/release.log; fail "the README's release"; }
   first=$clone/dist second=$clone/build/again
-  (cd "$second" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not check"
-  expected="quintrel-$version-linux-aarch64.tar.gz quintrel-$version-linux-x86_64.tar.gz"
-  expected+=" quintrel-$version-win-i686.zip quintrel-$version-win-x86_64.zip"
-  expected+=" quintrel-$version.tar.gz quintrel_${version}_amd64.deb quintrel_${version}_arm64.deb"
-  [ "$(awk '{print $2}' "$first/SHA256SUMS" | tr '\n' ' ')" = "$expected " ] ||
-    fail "SHA256SUMS lists: $(awk '{print $2}' "$first/SHA256SUMS")"
-  echo "the release, made twice: $(tail -n 1 build/release.log); $(wc -l <"$first/SHA256SUMS") artefacts"
+  scripts/check-release.sh "$first" "$clone"
+  scripts/check-release.sh "$second" "$clone"
+  echo "the release, made twice: $(tail -n 1 build/release.log); $(wc -l <"$first/SHA256SUMS") files"
 
-  echo "== Each archive's files"
-  for arch in x86_64 aarch64; do
-    name=quintrel-$version-linux-$arch
-    listing=$(tar -tvzf "$first/$name.tar.gz" | awk '{print $1, $2, $6}' | tr '\n' ';')
-    [ "$listing" = "drwxr-xr-x 0/0 $name/;-rw-r--r-- 0/0 $name/LICENSE;-rw-r--r-- 0/0 $name/README.md;-rwxr-xr-x 0/0 $name/quintrel;-rwxr-xr-x 0/0 $name/quintrel-each;-rw-r--r-- 0/0 $name/quintrel-each.1;-rw-r--r-- 0/0 $name/quintrel.1;" ] ||
-      fail "$name.tar.gz holds: $listing"
-  done
-  for arch in i686 x86_64; do
-    listing=$(unzip -Z1 "$first/quintrel-$version-win-$arch.zip" | sort | tr '\n' ' ')
-    [ "$listing" = "LICENSE.txt README-Windows.txt THIRD-PARTY-NOTICES.txt quintrel-each.bat quintrel-each.exe quintrel.exe quintrel.html " ] ||
-      fail "quintrel-$version-win-$arch.zip holds: $listing"
-  done
-  for arch in amd64 arm64; do
-    listing=$(dpkg-deb -c "$first/quintrel_${version}_$arch.deb" | awk '$1 !~ /^d/ {print $6}' | sort | tr '\n' ' ')
-    [ "$listing" = "./usr/bin/quintrel ./usr/bin/quintrel-each ./usr/share/doc/quintrel/README.md.gz ./usr/share/doc/quintrel/changelog.gz ./usr/share/doc/quintrel/copyright ./usr/share/lintian/overrides/quintrel ./usr/share/man/man1/quintrel-each.1.gz ./usr/share/man/man1/quintrel.1.gz " ] ||
-      fail "quintrel_${version}_$arch.deb holds: $listing"
-    [ "$(dpkg-deb -f "$first/quintrel_${version}_$arch.deb" Architecture)" = "$arch" ] ||
-      fail "quintrel_${version}_$arch.deb is not for $arch"
-  done
-  listing=$(tar -tzf "$first/quintrel-$version.tar.gz" | grep -v '/$' | sort)
-  [ "$listing" = "$(git -C "$clone" ls-files | sed "s#^#quintrel-$version/#" | sort)" ] ||
-    fail "the source tarball is not the commit's files"
-  echo "archives: each holds what it should"
+  echo "== The release as another user (nobody, or this one when not root), in a folder of its"
+  echo "   own, umask 077, another locale and time zone, build flags and a home that would change"
+  echo "   the bytes if they reached a build, a day ahead"
+  local other=/var/tmp/quintrel-release-other runner=()
+  rm -rf "$other" "$other-out" "$other-home"
+  git clone -q "$root" "$other"
+  mkdir -p "$other-home/.config/dpkg"
+  echo 'APPEND CXXFLAGS -O0' >"$other-home/.config/dpkg/buildflags.conf"
+  if [ "$(id -u)" = 0 ]; then
+    chown -R 65534:65534 "$other" "$other-home"
+    runner=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  fi
+  (cd "$other" && umask 077 && "${runner[@]}" env HOME="$other-home" LANG=fr_FR.UTF-8 \
+    TZ=Pacific/Auckland CXXFLAGS=-O0 LDFLAGS=-Wl,--build-id=sha1 DEB_CXXFLAGS_APPEND=-O0 \
+    CMAKE_TOOLCHAIN_FILE=/nonexistent.cmake faketime -f '+1d' scripts/release.sh "$other-out") \
+    >build/release-other.log 2>&1 || { tail -n 40 build/release-other.log; fail "the other user's release"; }
+  cmp "$first/SHA256SUMS" "$other-out/SHA256SUMS" ||
+    fail "the other user's release differs: $(diff "$first/SHA256SUMS" "$other-out/SHA256SUMS")"
+  echo "reproducible for $("${runner[@]}" id -un) with umask 077, fr_FR, Pacific/Auckland, build flags: the same SHA256SUMS"
+  rm -rf "$other" "$other-out" "$other-home"
 
-  echo "== The static programs in a root that holds nothing but the program and the sample"
-  local unpacked report
-  unpacked=$(mktemp -d)
-  for arch in x86_64 aarch64; do
-    tar -xzf "$first/quintrel-$version-linux-$arch.tar.gz" -C "$unpacked"
-    report=$(run_in_empty_root "$unpacked/quintrel-$version-linux-$arch/quintrel")
-    [ "$report" = "$(printf '\nQuintrel: 5 Tabs found in /notes.txt')" ] ||
-      fail "the $arch program in an empty root said [$report]"
-    echo "$arch, alone in its root: $(tail -n 1 <<<"$report")"
-  done
-  rm -rf "$unpacked"
+  echo "== An exported SOURCE_DATE_EPOCH, a day before the commit's, dates what the release packs"
+  local epoch
+  epoch=$(($(git -C "$clone" log -1 --format=%ct) - 86400))
+  (cd "$clone" && SOURCE_DATE_EPOCH=$epoch scripts/release.sh build/dated) >build/release-dated.log 2>&1 ||
+    { tail -n 40 build/release-dated.log; fail "the release with SOURCE_DATE_EPOCH"; }
+  grep -q "SOURCE_DATE_EPOCH $epoch\$" "$clone/build/dated/BUILDINFO" ||
+    fail "BUILDINFO does not name the exported SOURCE_DATE_EPOCH"
+  [ "$(tar -tvzf "$clone/build/dated/quintrel-$version-linux-x86_64.tar.gz" --full-time |
+    awk '{print $4 " " $5}' | sort -u)" = "$(TZ=UTC date -d "@$epoch" '+%Y-%m-%d %H:%M:%S')" ] ||
+    fail "the Linux tarball is not dated by the exported SOURCE_DATE_EPOCH"
+  echo "SOURCE_DATE_EPOCH $epoch: in BUILDINFO, and every time in the Linux tarball"
+
   echo "== The README's install on any Linux, as it stands, in a scratch home"
-  local home
+  local home report
   home=$(mktemp -d)
   cp -r "$first" "$home/downloads"
   example=$(readme_example any-linux.sh)
@@ -449,24 +445,47 @@ check_release() {
     fail "installed as the README says, quintrel-each said [$report]"
   rm -rf "$home"
 
-  echo "== What the release refuses: uncommitted changes, versions that disagree, a failed step"
-  local refused=build/release-refused
+  echo "== What the release refuses, with exit code 2, removing nothing: the repository, a folder"
+  echo "   above it, a home, a file, someone else's folder; uncommitted changes, versions that"
+  echo "   disagree"
+  local refused=$root/build/release-refused scratch_home
+  scratch_home=$(mktemp -d)
+  echo "a file of the user's own" >"$scratch_home/notes"
+  expect_release_refused "$clone" "$clone" "holds this repository"
+  expect_release_refused "$clone" "$(dirname "$clone")" "holds this repository"
+  expect_release_refused "$clone" "$scratch_home" "is not what release.sh made"
+  expect_release_refused "$clone" "$clone/README.md" "is not a folder"
+  if [ "$(id -u)" = 0 ]; then
+    chown 65534:65534 "$scratch_home"
+    expect_release_refused "$clone" "$scratch_home" "is someone else's"
+  fi
+  rm -rf "$scratch_home"
+  ! scripts/build-deb.sh "$root" >build/release-refused.log 2>&1 &&
+    grep -q 'holds this repository' build/release-refused.log ||
+    fail "build-deb.sh took the repository for its folder"
   echo "# a change" >>"$clone/README.md"
-  ! "$clone/scripts/release.sh" "$root/$refused" >build/release-refused.log 2>&1 &&
-    grep -q 'uncommitted changes' build/release-refused.log || fail "a changed tree was released"
+  expect_release_refused "$clone" "$refused" "uncommitted changes"
   git -C "$clone" checkout -q README.md
   sed -i '1s/^quintrel ([^)]*)/quintrel (0.9)/' "$clone/debian/changelog"
   git -C "$clone" -c user.name=T -c user.email=t@example.org commit -qam "another version"
-  ! "$clone/scripts/release.sh" "$root/$refused" >build/release-refused.log 2>&1 &&
-    grep -q 'versions disagree' build/release-refused.log || fail "disagreeing versions were released"
+  expect_release_refused "$clone" "$refused" "versions disagree"
   git -C "$clone" reset -q --hard HEAD~1
-  echo 'int broken =' >>"$clone/src/app/main.cpp"
-  git -C "$clone" -c user.name=T -c user.email=t@example.org commit -qam "a step that fails"
-  ! "$clone/scripts/release.sh" "$root/$refused" >build/release-refused.log 2>&1 ||
-    fail "a release whose build fails passed"
+
+  echo "== A step that fails late, in the aarch64 build only: the release stops there, its log"
+  echo "   shown, with exit code 1 and nothing left behind"
+  sed -i 's#cmake/aarch64-linux.cmake#cmake/no-such-toolchain.cmake#' "$clone/CMakePresets.json"
+  git -C "$clone" -c user.name=T -c user.email=t@example.org commit -qam "an aarch64 step that fails"
+  local status=0
+  "$clone/scripts/release.sh" "$refused" >build/release-failed.log 2>&1 || status=$?
+  [ "$status" = 1 ] && grep -q 'failed: the Linux programs for aarch64' build/release-failed.log &&
+    grep -q 'no-such-toolchain' build/release-failed.log ||
+    fail "a release whose aarch64 step fails ended with $status: $(tail -n 20 build/release-failed.log)"
   [ ! -e "$refused" ] && [ -z "$(find build -maxdepth 1 -name 'release-refused.partial-*')" ] ||
     fail "a failed release left a folder behind"
-  echo "refused: a changed tree, versions that disagree; a failed build left nothing behind"
+  git -C "$clone" reset -q --hard HEAD~1
+  echo "refused: the repository, a folder above it, a home, a file, someone else's folder," \
+    "a changed tree, versions that disagree; a failed aarch64 step stopped the release with its" \
+    "log and left nothing behind"
 }
 
 # A subordinate id range of the user's own in /etc/subuid and /etc/subgid, for the user
