@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
-# Runs the named stages, all of the default ones when none is named:
-#   linux     source format and includes, the plain builds without test tools, the Linux
-#             program's hardening, clang-tidy, the Linux unit and end-to-end tests, the manual
-#             pages (`unit` is another name for it)
-#   windows   quintrel.exe for i686 and x86-64, each in its .zip, and its tests under Wine
-#   package   the .deb as dpkg-buildpackage makes it and the .zip, each built twice and
-#             compared; the .deb checked without installing it, and by lintian --pedantic; the
-#             source package, lintian-clean, built by sbuild in a clean bookworm chroot with its
-#             tests and again with nocheck, and its autopkgtests run in another clean one; the
-#             release (scripts/release.sh) made twice, in two folders and a day apart, the same
-#             to the byte, its archives' files, its static programs run in an empty root, and
-#             what it refuses
-#   arm64     the Linux program for 64-bit ARM, every Linux test built for it and run under
-#             qemu-user, and its .deb
+# Runs the named stages, all of the default ones when none is named. Each stage installs what it
+# needs, builds through the presets and runs their CTest tests by label (README, Testing); what
+# is left here is what needs more than one tree: the clean Debian builds and the releases.
+#   linux     source format and includes, the README's plain build and first command, clang-tidy;
+#             ctest: the programs' hardening and install (posix), the Linux unit and end-to-end
+#             tests and the manual pages (test-posix)
+#   windows   ctest: each build's hardening and .zip (win-i686, win-x86_64); the Windows
+#             program's tests under Wine (test-windows-*)
+#   package   ctest: the .deb (posix, label deb), built again and compared; the .zip packed
+#             twice and compared; the source package, lintian-clean, built by sbuild in a clean
+#             bookworm chroot with its tests and again with nocheck, and its autopkgtests run in
+#             another clean one; the release (scripts/release.sh) made twice, in two folders and
+#             a day apart, and again as another user with another umask, locale, time zone and
+#             build flags, the same to the byte, each checked by ctest (release-checks, label
+#             release); an exported SOURCE_DATE_EPOCH; what it refuses
+#   arm64     ctest: the aarch64 programs' hardening, install and .deb (arm64), every Linux test
+#             built for 64-bit ARM and run under qemu-user (test-arm64)
 #   sanitize  the Linux tests again under AddressSanitizer and UndefinedBehaviorSanitizer
 #   tsan      the parallel read under ThreadSanitizer: its unit tests, the fault-injection
 #             program's end-to-end tests, and random texts against one pass for 30 seconds
@@ -130,26 +133,6 @@ run_readme_build() {
   (eval "$command") >/dev/null || fail "the README's build of $1"
 }
 
-# The Linux program's hardening, read off the built files: a static position-independent
-# program, its relocated data read-only once it runs; our objects with the stack protector,
-# checked copies and control-flow protection (x86: CET's IBT and SHSTK; aarch64: BTI and PAC).
-check_linux_hardening() {
-  local program=$1 objects=$2 control_flow=$3
-  local header dynamic segments symbols notes
-  header=$(readelf -h "$program") dynamic=$(readelf -d "$program") segments=$(readelf -lW "$program")
-  grep -q 'Type: *DYN' <<<"$header" || fail "$program is not position-independent"
-  grep -q 'Flags: NOW PIE' <<<"$dynamic" || fail "$program binds lazily or is no PIE"
-  grep -q GNU_RELRO <<<"$segments" || fail "$program has no read-only relocations"
-  ! grep -q NEEDED <<<"$dynamic" || fail "$program needs a shared library"
-  symbols=$(nm -A "$objects"/*.a 2>/dev/null)
-  notes=$(readelf -n "$objects"/libquintrel_scan.a)
-  grep -q ' U __stack_chk_fail$' <<<"$symbols" || fail "no stack protector"
-  grep -q ' U __snprintf_chk$' <<<"$symbols" || fail "no checked copies"
-  grep -q "$control_flow" <<<"$notes" || fail "no control-flow protection ($control_flow)"
-  echo "hardening: $program is a static PIE with BIND_NOW and RELRO; stack protector," \
-    "_FORTIFY_SOURCE and control-flow protection ($control_flow) in our objects"
-}
-
 stage_linux() {
   need linux g++ make cmake git libgtest-dev mandoc clang-format clang-tidy pre-commit
   echo "== Source format (clang-format, .clang-format)"
@@ -177,9 +160,8 @@ stage_linux() {
   report=$(eval "$first" | tail -n 1) || [ $? = 1 ] || fail "the README's first command: $first"
   [ "$report" = "Quintrel: 5 Tabs found in $root/samples/notes.txt" ] ||
     fail "the README's first command said [$report]"
-  for program in quintrel quintrel-each; do
-    check_linux_hardening "build/posix/$program" build/posix/src 'x86 feature: IBT, SHSTK'
-  done
+  echo "== The programs' hardening, and the install from source and its removal (ctest -L)"
+  ctest --preset posix -L 'hardening|install'
   echo "== Linux unit and end-to-end tests"
   build_preset test-posix
   echo "== clang-tidy (.clang-tidy) on every source file of the Linux build"
@@ -193,46 +175,6 @@ stage_linux() {
   ctest --preset test-posix
 }
 
-# What the .zip holds: the program with both resources, and texts a Windows user can read.
-check_windows_package() {
-  local unpacked=$1 text
-  [ "$(cd "$unpacked" && LC_ALL=C ls | tr '\n' ' ')" = \
-    "LICENSE.txt README-Windows.txt THIRD-PARTY-NOTICES.txt quintrel-each.bat quintrel-each.exe quintrel.exe quintrel.html " ] ||
-    fail "the .zip holds: $(ls "$unpacked")"
-  for text in LICENSE.txt README-Windows.txt THIRD-PARTY-NOTICES.txt quintrel-each.bat; do
-    # Every line ends in CR LF: no LF stands without its CR.
-    ! grep -q $'[^\r]$' "$unpacked/$text" || fail "$text has a line without CR LF"
-  done
-  # Each program's resource directory holds a version resource (type 16) and a manifest (24).
-  local resources exe
-  for exe in quintrel.exe quintrel-each.exe; do
-    resources=$(x86_64-w64-mingw32-objdump -p "$unpacked/$exe" |
-      sed -n '/The .rsrc Resource Directory/,$p' | grep -oE '^0[0-9a-f]{2}   Entry: ID: 0x0000[0-9a-f]{2}')
-    grep -q 'ID: 0x000010' <<<"$resources" && grep -q 'ID: 0x000018' <<<"$resources" ||
-      fail "$exe lacks its version resource or its manifest: $resources"
-  done
-}
-
-# The Windows program's hardening, read off the built program: placed anywhere, data never
-# run, terminal-server aware, large addresses (32-bit) or high-entropy placement (64-bit), the
-# stack protector linked in, and no time stamp.
-check_windows_hardening() {
-  local exe=$1 arch=$2 headers flag
-  headers=$(x86_64-w64-mingw32-objdump -p "$exe")
-  for flag in DYNAMIC_BASE NX_COMPAT TERMINAL_SERVICE_AWARE; do
-    grep -q "^[[:space:]]*$flag\$" <<<"$headers" || fail "$exe lacks $flag"
-  done
-  if [ "$arch" = i686 ]; then
-    grep -q 'large address aware' <<<"$headers" || fail "$exe is not large address aware"
-  else
-    grep -q "^[[:space:]]*HIGH_ENTROPY_VA\$" <<<"$headers" || fail "$exe lacks HIGH_ENTROPY_VA"
-  fi
-  grep -q 'Time/Date.*1970' <<<"$headers" || fail "$exe carries a time stamp"
-  local symbols
-  symbols=$(x86_64-w64-mingw32-nm "$exe")
-  grep -q '__stack_chk_guard$' <<<"$symbols" || fail "$exe has no stack protector"
-}
-
 stage_windows() {
   if [ "$installing" = yes ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
     echo "Adding the i386 architecture to dpkg, for Wine's 32-bit loader (dpkg --add-architecture)"
@@ -243,34 +185,23 @@ stage_windows() {
     g++-mingw-w64-x86-64-posix wine wine32:i386 wine64
   echo "== The README's Windows build, which asks for no test tool"
   run_readme_build win-i686
-  echo "== The Windows builds, quintrel.exe for i686 and x86-64, each packed in a .zip"
+  echo "== The Windows builds, for i686 and x86-64: their hardening, and each .zip packed,"
+  echo "   unpacked and checked (ctest -L)"
   for arch in i686 x86_64; do
     build_preset "win-$arch"
-    for program in quintrel quintrel-each; do
-      check_windows_hardening "build/win-$arch/$program.exe" "$arch"
-    done
-    (cd "build/win-$arch" && cpack >/dev/null)
+    ctest --preset "win-$arch" -L 'hardening|zip'
   done
-  echo "hardening: both programs placed at random with DEP, terminal-server aware, with the" \
-    "stack protector and no time stamp; the 32-bit one large address aware"
 
   choose_wine
   echo "== The Windows tests' helpers and unit tests, for $wine_arch"
   build_preset "win-tests-$wine_arch"
 
-  # The Windows tests run the program as the .zip delivers it.
-  local version unpacked
-  version=$(project_version "build/win-$wine_arch")
-  unpacked=$root/build/win-$wine_arch/unpacked
-  rm -rf "$unpacked" && mkdir -p "$unpacked"
-  unzip -q "build/win-$wine_arch/quintrel-$version-win-$wine_arch.zip" -d "$unpacked"
-  check_windows_package "$unpacked"
-
   echo "== Wine prefix for this run"
   start_wine "$root/build/wineprefix"
 
   echo "== The Windows program's tests under Wine"
-  # The Linux test driver's build, with the Windows program's paths and the Wine prefix above.
+  # The Linux test driver's build, with the Windows program's paths and the Wine prefix above;
+  # they run the program as the .zip delivers it, unpacked by the zip checks.
   build_preset "test-windows-$wine_arch" -DQUINTREL_WINE_LOADER="$wine_loader" \
     -DQUINTREL_WINE_PREFIX="$WINEPREFIX"
   ctest --preset "test-windows-$wine_arch"
@@ -303,49 +234,15 @@ stage_package() {
   register_arm64_binfmt
   run_readme_build posix
   # Here without its tests, which the clean build below runs.
-  echo "== The Debian package as a packager builds it (dpkg-buildpackage), twice"
-  DEB_BUILD_OPTIONS=nocheck scripts/build-deb.sh build/deb -Pnocheck >/dev/null
+  echo "== The Debian package as a packager builds it (dpkg-buildpackage): its files, control"
+  echo "   data, programs and lintian (ctest -L deb), and built again, the same to the byte"
+  build_preset posix
+  ctest --preset posix -L deb
   DEB_BUILD_OPTIONS=nocheck scripts/build-deb.sh build/deb-again -Pnocheck >/dev/null
-  local version deb unpacked report exit_code
+  local version deb
   version=$(sed -n '1s/^quintrel (\(.*\)).*/\1/p' debian/changelog)
-  deb=$(echo build/deb/quintrel_"$version"_*.deb)
-  [ -f "$deb" ] || fail "no package quintrel_${version}_*.deb"
+  deb=build/posix/deb/quintrel_${version}_amd64.deb
   expect_same_bytes "$deb" "build/deb-again/$(basename "$deb")"
-  echo "== The .deb unpacked into a scratch root: run, manual pages, control data"
-  unpacked=$(mktemp -d)
-  dpkg-deb -x "$deb" "$unpacked"
-  report=$(cd samples && "$unpacked/usr/bin/quintrel" notes.txt) && exit_code=0 || exit_code=$?
-  [ "$report" = "$(printf '\nQuintrel: 5 Tabs found in %s/samples/notes.txt' "$root")" ] &&
-    [ "$exit_code" = 1 ] || fail "the packaged quintrel said [$report], exit code $exit_code"
-  report=$(cd samples && "$unpacked/usr/bin/quintrel-each" notes.txt) && exit_code=0 ||
-    exit_code=$?
-  [ "$report" = "notes.txt: holds tabs" ] && [ "$exit_code" = 1 ] ||
-    fail "the packaged quintrel-each said [$report], exit code $exit_code"
-  local page
-  for page in quintrel quintrel-each; do
-    grep -q "^ *$page - " <<<"$(man -l "$unpacked/usr/share/man/man1/$page.1.gz" 2>/dev/null)" ||
-      fail "the packaged manual page of $page does not render"
-  done
-  [ "$(dpkg-deb -f "$deb" Package Version)" = "$(printf 'Package: quintrel\nVersion: %s' "$version")" ] ||
-    fail "control data: $(dpkg-deb -f "$deb" Package Version)"
-  [ -z "$(dpkg-deb -f "$deb" Depends)" ] || fail "the static program depends on nothing"
-  grep -q 'glibc (= ' <<<"$(dpkg-deb -f "$deb" Built-Using)" || fail "Built-Using names no glibc"
-  ! grep -q '\.comment' <<<"$(readelf -SW "$unpacked/usr/bin/quintrel")" ||
-    fail "the packaged program keeps its .comment section"
-  rm -rf "$unpacked"
-  expect_lintian_clean build/deb/*.changes
-  echo "package: $deb ran, its manual pages render, version $version; lintian --pedantic: clean"
-
-  echo "== The README's install from source, and its removal"
-  local prefix
-  prefix=$(mktemp -d)
-  cmake --install build/posix --strip --prefix "$prefix" >/dev/null
-  [ "$(cd "$prefix" && find . -type f | LC_ALL=C sort | tr '\n' ' ')" = \
-    "./bin/quintrel ./bin/quintrel-each ./share/doc/quintrel/LICENSE ./share/doc/quintrel/README.md ./share/man/man1/quintrel-each.1.gz ./share/man/man1/quintrel.1.gz " ] ||
-    fail "cmake --install put: $(cd "$prefix" && find . -type f)"
-  xargs -d '\n' rm -- <build/posix/install_manifest.txt
-  [ -z "$(find "$prefix" -type f)" ] || fail "install_manifest.txt left files behind"
-  rm -rf "$prefix"
 
   echo "== The Windows .zip, packed twice"
   local zip=quintrel-$version-win-i686.zip folder
@@ -395,8 +292,11 @@ check_release() {
   (cd "$clone" && bash -e -c "$example") >build/release.log 2>&1 ||
     { tail -n 40 build/release.log; fail "the README's release"; }
   first=$clone/dist second=$clone/build/again
-  scripts/check-release.sh "$first" "$clone"
-  scripts/check-release.sh "$second" "$clone"
+  for folder in "$first" "$second"; do
+    cmake --preset release-checks -DQUINTREL_RELEASE_FOLDER="$folder" \
+      -DQUINTREL_RELEASE_REPOSITORY="$clone" >/dev/null
+    ctest --preset release-checks -L release
+  done
   echo "the release, made twice: $(tail -n 1 build/release.log); $(wc -l <"$first/SHA256SUMS") files"
 
   echo "== The release as another user (nobody, or this one when not root), in a folder of its"
@@ -575,23 +475,17 @@ stage_arm64() {
   arm=$(build/arm64/quintrel samples/notes.txt) || [ $? = 1 ] || fail "the aarch64 program failed"
   x86=$(build/posix/quintrel samples/notes.txt) || [ $? = 1 ] || fail "the x86-64 program failed"
   [ "$arm" = "$x86" ] || fail "on the sample, aarch64 said [$arm] and x86-64 [$x86]"
-  for program in quintrel quintrel-each; do
-    check_linux_hardening "build/arm64/$program" build/arm64/src 'AArch64 feature: BTI, PAC'
-  done
+  echo "== The aarch64 programs' hardening and install (ctest -L)"
+  ctest --preset arm64 -L 'hardening|install'
   echo "== Every Linux unit and end-to-end test, built for aarch64, under qemu-user"
   # qemu-user takes descriptors of its own in the program's process, so it cannot start the
   # program under a limit of three: that test runs in the linux stage (the preset leaves it out).
   echo "Left out under qemu-user: EndToEnd.TheDescriptorLimitIsTold (qemu needs descriptors of its own)"
   build_preset test-arm64
   ctest --preset test-arm64
-  echo "== The arm64 .deb, cross-built by dpkg-buildpackage -a arm64"
-  DEB_BUILD_OPTIONS=nocheck scripts/build-deb.sh build/deb-arm64 -a arm64 -Pnocheck >/dev/null
-  local deb
-  deb=$(echo build/deb-arm64/quintrel_*_arm64.deb)
-  [ -f "$deb" ] || fail "no arm64 package"
-  [ "$(dpkg-deb -f "$deb" Architecture)" = arm64 ] || fail "$deb is not for arm64"
-  expect_lintian_clean build/deb-arm64/*.changes
-  echo "package: $deb; lintian --pedantic: clean"
+  echo "== The arm64 .deb, cross-built by dpkg-buildpackage -a arm64: its files, control data"
+  echo "   and lintian (ctest -L deb)"
+  ctest --preset arm64 -L deb
 }
 
 stage_sanitize() {
@@ -617,20 +511,10 @@ stage_tsan() {
 stage_fuzz() {
   need fuzz make cmake clang
   need fuzz "$(clang_runtime_package)"
-  echo "== Fuzzing: each libFuzzer target for ${QUINTREL_FUZZ_SECONDS:=30} s"
+  echo "== Fuzzing: each libFuzzer target for ${QUINTREL_FUZZ_SECONDS:=30} s (ctest -L fuzz)"
+  export QUINTREL_FUZZ_SECONDS
   build_preset fuzz
-  for target in item_split switch_parser text_scan parallel_count; do
-    # New inputs go to a scratch folder; the seeds in the repository stay as they are.
-    local scratch
-    scratch=$(mktemp -d)
-    if ! build/fuzz/fuzz/${target}_fuzzer -max_total_time="$QUINTREL_FUZZ_SECONDS" \
-      -print_final_stats=1 "$scratch" "fuzz/corpus/$target" >"$scratch.log" 2>&1; then
-      tail -n 40 "$scratch.log"
-      fail "${target}_fuzzer"
-    fi
-    echo "${target}_fuzzer: $(grep -E '^Done' "$scratch.log")"
-    rm -rf "$scratch" "$scratch.log"
-  done
+  ctest --preset fuzz -L fuzz
   echo "Fuzzing found nothing."
 }
 
