@@ -264,12 +264,13 @@ readme_example() {
 # A release that must be refused: exit code 2, its reason said, and nothing removed or left.
 expect_release_refused() {
   local clone=$1 folder=$2 reason=$3 before after status=0
-  before=$(find "$folder" 2>/dev/null | LC_ALL=C sort | md5sum)
+  # A folder that does not exist lists nothing, before and after.
+  before=$({ find "$folder" 2>/dev/null || true; } | LC_ALL=C sort | md5sum)
   "$clone/scripts/release.sh" "$folder" >build/release-refused.log 2>&1 || status=$?
   [ "$status" = 2 ] && grep -q "$reason" build/release-refused.log ||
     fail "the release into $folder ended with $status, not refused for '$reason':" \
       "$(cat build/release-refused.log)"
-  after=$(find "$folder" 2>/dev/null | LC_ALL=C sort | md5sum)
+  after=$({ find "$folder" 2>/dev/null || true; } | LC_ALL=C sort | md5sum)
   [ "$before" = "$after" ] || fail "a refused release changed $folder"
   [ -z "$(find "$(dirname "$folder")" -maxdepth 1 -name "$(basename "$folder").partial-*")" ] ||
     fail "a refused release left a partial folder beside $folder"
@@ -299,12 +300,14 @@ check_release() {
   done
   echo "the release, made twice: $(tail -n 1 build/release.log); $(wc -l <"$first/SHA256SUMS") files"
 
-  echo "== The release as another user (nobody, or this one when not root), in a folder of its"
-  echo "   own, umask 077, another locale and time zone, build flags and a home that would change"
-  echo "   the bytes if they reached a build, a day ahead"
+  echo "== The release as another user (nobody, or this one when not root), from a shallow clone"
+  echo "   with its HEAD detached, in a folder of its own, umask 077, another locale and time zone,"
+  echo "   build flags and a home that would change the bytes if they reached a build, a day ahead"
   local other=/var/tmp/quintrel-release-other runner=()
   rm -rf "$other" "$other-out" "$other-home"
-  git clone -q "$root" "$other"
+  # A shallow clone, its HEAD detached: no history and no branch are needed.
+  git clone -q --depth 1 "file://$root" "$other"
+  git -C "$other" checkout -q --detach
   mkdir -p "$other-home/.config/dpkg"
   echo 'APPEND CXXFLAGS -O0' >"$other-home/.config/dpkg/buildflags.conf"
   if [ "$(id -u)" = 0 ]; then
@@ -536,6 +539,8 @@ stage_valgrind() {
 }
 
 for stage in "${stages[@]}"; do
+  started=$SECONDS
   "stage_$stage"
+  echo "Stage $stage passed in $(((SECONDS - started + 30) / 60)) min"
 done
 echo "Stages passed: ${stages[*]}"
