@@ -533,9 +533,10 @@ stage_valgrind() {
   # Left out: the runs of another program (fault injection, failing allocation, a copy run as
   # nobody); the outputs that cannot be written: a closed standard output, whose descriptor
   # valgrind's own log would take, and file size limits, under which it cannot write its log;
-  # a limit of three descriptors, which valgrind cannot start under.
+  # a limit of three descriptors, which valgrind cannot start under; a working folder that was
+  # removed, in which the wrapper's shell complains of getcwd() before valgrind starts.
   QUINTREL_UNDER_TEST=$wrapper build/test-valgrind/tests/quintrel_end_to_end_tests \
-    --gtest_filter='EndToEnd.*-*OutputThatCannotBeWritten*:*ExhaustedMemory*:*Unreadable*:*DescriptorLimit*'
+    --gtest_filter='EndToEnd.*-*OutputThatCannotBeWritten*:*ExhaustedMemory*:*Unreadable*:*DescriptorLimit*:*InARemovedDirectory*'
 }
 
 for stage in "${stages[@]}"; do
