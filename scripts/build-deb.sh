@@ -30,7 +30,7 @@ done
 status=0
 (cd "$out/quintrel" && dpkg-buildpackage -us -uc ${what:+"$what"} "$@") >"$out/build.log" 2>&1 ||
   status=$?
-find "$out" -mindepth 1 -maxdepth 1 -printf '%P\n' | LC_ALL=C sort >"$out/$made_list"
+find "$out" -mindepth 1 -maxdepth 1 ! -name "$made_list" -printf '%P\n' | LC_ALL=C sort >"$out/$made_list"
 if [ "$status" != 0 ]; then
   tail -n 40 "$out/build.log" >&2
   echo "dpkg-buildpackage failed; the whole log: $out/build.log" >&2

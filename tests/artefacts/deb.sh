@@ -1,10 +1,10 @@
 #!/bin/sh
 # The Debian package as scripts/build-deb.sh makes it (here with nocheck), in the build folder's
 # deb/:
-#   build    builds it with dpkg-buildpackage, and unpacks it into deb/unpacked/
+#   build    builds it with dpkg-buildpackage, and unpacks it into deb-unpacked/
 #   files    it holds the programs, their manual pages and the package's texts, owned by root
 #   control  its control data names the project's version and architecture, no dependency, and
-#            the libraries built in (Built-Using)
+#            the libraries built in (Built-Using), the C library among them
 #   runs     the unpacked programs count the sample, and their manual pages render (native
 #            builds only)
 #   lintian  Debian's lintian --pedantic finds nothing
@@ -13,7 +13,7 @@ set -eu
 what=$1 build=$2 source=$3 version=$4 arch=$5
 folder=$build/deb
 deb=$folder/quintrel_${version}_$arch.deb
-unpacked=$folder/unpacked
+unpacked=$build/deb-unpacked
 fail() {
   echo "FAILED: $*" >&2
   exit 1
@@ -38,7 +38,11 @@ case $what in
     [ "$(dpkg-deb -f "$deb" Package Version Architecture)" = "$(printf 'Package: quintrel\nVersion: %s\nArchitecture: %s' "$version" "$arch")" ] ||
       fail "control data: $(dpkg-deb -f "$deb" Package Version Architecture)"
     [ -z "$(dpkg-deb -f "$deb" Depends)" ] || fail "the static program depends on nothing"
-    [ -n "$(dpkg-deb -f "$deb" Built-Using)" ] || fail "no Built-Using"
+    # The C library's source package: glibc's own, or the cross toolchain's that holds it.
+    case $(dpkg-deb -f "$deb" Built-Using) in
+      *"glibc (= "* | *"cross-toolchain-base (= "*) ;;
+      *) fail "Built-Using names no C library: $(dpkg-deb -f "$deb" Built-Using)" ;;
+    esac
     echo "control data: quintrel $version for $arch, no dependency; Built-Using:" \
       "$(dpkg-deb -f "$deb" Built-Using)"
     ;;
