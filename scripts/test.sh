@@ -118,12 +118,6 @@ build_preset() {
 }
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 
-# The version as CMake's project() gives it to the program.
-project_version() {
-  sed -n 's/^#define QUINTREL_VERSION "\(.*\)"$/\1/p' "$1/generated/version.h"
-}
-
-# The Linux tests' build; the windows stage adds the Windows program's tests to it.
 # A command that the README's "Building from source" gives, run as it stands there.
 run_readme_build() {
   local command
