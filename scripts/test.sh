@@ -475,9 +475,10 @@ stage_arm64() {
   echo "== The aarch64 programs' hardening and install (ctest -L)"
   ctest --preset arm64 -L 'hardening|install'
   echo "== Every Linux unit and end-to-end test, built for aarch64, under qemu-user"
-  # qemu-user takes descriptors of its own in the program's process, so it cannot start the
-  # program under a limit of three: that test runs in the linux stage (the preset leaves it out).
-  echo "Left out under qemu-user: EndToEnd.TheDescriptorLimitIsTold (qemu needs descriptors of its own)"
+  # qemu-user takes descriptors and address space of its own in the program's process, so it
+  # cannot start the program under a low limit of either: those tests run in the linux stage (the
+  # preset leaves them out).
+  echo "Left out under qemu-user: EndToEnd.TheDescriptorLimitIsTold, QuintrelEach.UnderALimit* (qemu needs descriptors and address space of its own)"
   build_preset test-arm64
   ctest --preset test-arm64
   echo "== The arm64 .deb, cross-built by dpkg-buildpackage -a arm64: its files, control data"
@@ -488,9 +489,10 @@ stage_arm64() {
 stage_sanitize() {
   need sanitize g++ make cmake git libgtest-dev mandoc
   echo "== Linux tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-  # The sanitizers' runtime needs descriptors of its own before the program starts: under a limit
-  # of three it spins. That test runs in the linux stage (the preset leaves it out).
-  echo "Left out under the sanitizers: EndToEnd.TheDescriptorLimitIsTold (their runtime needs descriptors of its own)"
+  # The sanitizers' runtime needs descriptors and address space of its own before the program
+  # starts: under a low limit of either it cannot. Those tests run in the linux stage (the preset
+  # leaves them out).
+  echo "Left out under the sanitizers: EndToEnd.TheDescriptorLimitIsTold, QuintrelEach.UnderALimit* (their runtime needs descriptors and address space of its own)"
   build_preset test-sanitize
   ctest --preset test-sanitize
 }
@@ -500,6 +502,7 @@ stage_sanitize() {
 stage_tsan() {
   need tsan g++ make cmake libgtest-dev
   echo "== The parallel read under ThreadSanitizer"
+  echo "Left out under ThreadSanitizer: QuintrelEach.UnderALimit* (its runtime needs descriptors and address space of its own)"
   build_preset test-tsan
   ctest --preset test-tsan
   echo "ThreadSanitizer found no race."

@@ -45,6 +45,20 @@ class QuintrelEach : public ::testing::Test {
     return Run(names, QUINTREL_EACH_FAULT_INJECTION_PATH, Output::kFile, settings);
   }
 
+  // A run of the fault-injection program without a fault, told it has two processors so that
+  // its helpers are certain to run, under a descriptor or address-space limit.
+  RunResult RunLimited(const std::string& program, const std::vector<std::string>& args,
+                       int most_descriptors, long most_kib) {
+    RunOptions options;
+    options.program = program;
+    options.args = args;
+    options.directory = dir_.path();
+    options.environment = FaultSettings("none", 2);
+    options.most_descriptors = most_descriptors;
+    options.most_kib = most_kib;
+    return RunProgram(options);
+  }
+
   // What one run over the table's names must give: their lines in order, their reasons in
   // order, and the highest answer.
   static void ExpectAnswers(const RunResult& result, const std::vector<Name>& table,
@@ -163,6 +177,68 @@ TEST_F(QuintrelEach, LinesComeInTheOrderGivenWhenCountsFinishOutOfOrder) {
   EXPECT_EQ(result.out, "first.txt: holds tabs\nsecond.txt: holds tabs\nlast.txt: holds tabs\n");
   EXPECT_EQ(result.err, "first.txt read after last.txt closed\n");
   EXPECT_EQ(result.exit_code, 1);
+}
+
+// A line is told as soon as it is known: the thread that tells checks no later name meanwhile.
+// A helper is made to check first.txt, whose read goes on once the telling thread sleeps; the
+// reads of the later names wait until first.txt's line is out.
+TEST_F(QuintrelEach, ALineIsToldWhileLaterNamesAreChecked) {
+  const std::vector<std::string> names = {"first.txt", "later.txt", "last.txt"};
+  for (const std::string& name : names) dir_.WriteFile(name, "\t");
+  const RunResult result = RunWithFault(FaultSettings("later-held", 2), names);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out, "first.txt: holds tabs\nlater.txt: holds tabs\nlast.txt: holds tabs\n");
+  EXPECT_EQ(result.exit_code, 1);
+}
+
+// Under a limit of one free descriptor, the checks beside a name take the one it needs, and a
+// large file's second reader the one a small file needs: a name gets the answer that quintrel
+// alone gives it.
+TEST_F(QuintrelEach, UnderALimitOfDescriptorsEveryNameIsAnsweredAsQuintrelAnswersIt) {
+  std::string large(3 * kChunkSize, 'x');
+  large.back() = '\t';
+  dir_.WriteFile("large.txt", large);
+  std::vector<std::string> names = {"large.txt"};
+  std::string expected = "large.txt: holds tabs\n";
+  for (int i = 0; i < 300; ++i) {
+    names.push_back("h" + std::to_string(i) + ".txt");
+    dir_.WriteFile(names.back(), "\t");
+    expected += names.back() + ": holds tabs\n";
+  }
+  const RunResult result = RunLimited(QUINTREL_EACH_FAULT_INJECTION_PATH, names, 4, 0);
+  EXPECT_EQ(result.err.substr(0, 200), "");
+  EXPECT_TRUE(result.out == expected) << result.out.substr(0, 200);
+  EXPECT_EQ(result.exit_code, 1);
+}
+
+// Wherever `quintrel NAME /Q` runs under an address-space limit, quintrel-each runs with many
+// names: from the lowest limit quintrel runs at, through the limits where a helper's stack fits
+// and its block does not.
+TEST_F(QuintrelEach, UnderALimitOfAddressSpaceItRunsWhereQuintrelRuns) {
+  dir_.WriteFile("tab.txt", "\t");
+  std::vector<std::string> names = {"tab.txt"};
+  for (int i = 0; i < 200; ++i) {
+    names.push_back("n" + std::to_string(i) + ".txt");
+    dir_.WriteFile(names.back(), "clean");
+  }
+  // The lowest limit, to 4 KiB, by halving: quintrel needs more than 64 KiB and less than 64 MiB.
+  long fails = 64;
+  long runs = 64 * 1024;
+  ASSERT_EQ(RunLimited(QUINTREL_FAULT_INJECTION_PATH, {"tab.txt", "/Q"}, 0, runs).exit_code, 1);
+  while (runs - fails > 4) {
+    const long middle = (fails + runs) / 2;
+    if (RunLimited(QUINTREL_FAULT_INJECTION_PATH, {"tab.txt", "/Q"}, 0, middle).exit_code == 1) {
+      runs = middle;
+    } else {
+      fails = middle;
+    }
+  }
+  for (long kib = runs; kib < runs + 2048; kib += 16) {
+    const RunResult result = RunLimited(QUINTREL_EACH_FAULT_INJECTION_PATH, names, 0, kib);
+    ASSERT_EQ(result.err, "") << kib << " KiB";
+    ASSERT_EQ(result.out, "tab.txt: holds tabs\n") << kib << " KiB";
+    ASSERT_EQ(result.exit_code, 1) << kib << " KiB";
+  }
 }
 
 // A fault ends only the check of its own name, and is told as quintrel tells it.

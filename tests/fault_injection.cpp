@@ -50,6 +50,11 @@
 //                     named last.txt has been closed (or 2 s), and 100 ms more, so that the first
 //                     name's count ends after every other; tells "first.txt read after last.txt
 //                     closed" when it has
+//   later-held        (quintrel-each) the thread that starts the first helper waits until a
+//                     read of first.txt has begun (or 2 s), so that the helper checks it; that
+//                     read waits until a thread sleeps on a condition (or 10 s); a read of any
+//                     other file waits until first.txt's line has been written (or 10 s), and
+//                     tells "NAME's check held first.txt's line" when it was not
 // QUINTREL_TEST_FAULT_FILE=NAME keeps the faults of a file's reads to the file of that name, so
 // that quintrel-each reads the others as they are.
 // QUINTREL_TEST_PROCESSORS=N gives the program N processors to share a large file among.
@@ -429,6 +434,28 @@ void HoldFirstUntilLastClosed(int fd) {
   Tell("first.txt read after last.txt closed\n");
 }
 
+// later-held: the moments that the checks of first.txt and later.txt wait for.
+std::atomic<bool> g_first_read_begun{false};
+std::atomic<bool> g_first_told{false};
+
+template <class Moment>
+bool AwaitFor(int milliseconds, Moment moment) {
+  for (int waited = 0; waited < milliseconds && !moment(); ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return moment();
+}
+
+void HoldFirstOrLater(int fd) {
+  const std::string name = NameOfOpenFile(fd);
+  if (name == "first.txt") {
+    g_first_read_begun = true;
+    AwaitFor(10000, [] { return g_asleep.load() > 0; });
+  } else if (!AwaitFor(10000, [] { return g_first_told.load(); })) {
+    Tell(name + "'s check held first.txt's line\n");
+  }
+}
+
 bool FaultsSpare(int fd) {
   const char* only = std::getenv("QUINTREL_TEST_FAULT_FILE");
   return only != nullptr && NameOfOpenFile(fd) != only;
@@ -437,6 +464,7 @@ bool FaultsSpare(int fd) {
 template <class Read>
 ssize_t ReadWithFault(int fd, off_t at, size_t size, Read read) {
   if (Fault("first-done-last")) HoldFirstUntilLastClosed(fd);
+  if (Fault("later-held")) HoldFirstOrLater(fd);
   if (FaultsSpare(fd)) return read();
   if (Covers(at, size, FaultOffset("read-error-at:"))) {
     errno = EIO;
@@ -538,6 +566,11 @@ ssize_t __wrap_pread(int fd, void* buffer, size_t size, off_t offset) {
 ssize_t __wrap_write(int fd, const void* data, size_t size) {
   if (fd == STDOUT_FILENO && Fault("write-takes-nothing")) return 0;
   const ssize_t written = __real_write(fd, data, size);
+  if (fd == STDOUT_FILENO && written > 0 &&
+      std::string(static_cast<const char*>(data), static_cast<std::size_t>(written))
+              .find("first.txt") != std::string::npos) {
+    g_first_told = true;
+  }
   if (fd == STDOUT_FILENO && Telling()) {
     Tell("standard output written: " + std::to_string(written) + " bytes\n");
   }
@@ -572,6 +605,10 @@ int __wrap_pthread_create(pthread_t* thread, const pthread_attr_t* attributes, v
   if (Fault("no-thread") || (Fault("second-thread-fails") && ++starts == 2)) return EAGAIN;
   const int result = __real_pthread_create(thread, attributes, run, argument);
   if (result == 0 && Telling()) Tell("thread started\n");
+  if (result == 0 && Fault("later-held")) {
+    static std::once_flag first_helper;
+    std::call_once(first_helper, [] { AwaitFor(2000, [] { return g_first_read_begun.load(); }); });
+  }
   return result;
 }
 

@@ -115,10 +115,18 @@ std::vector<char*> NullTerminated(std::vector<std::string>& words) {
     sigaddset(&blocked, options.blocked_signal);
     sigprocmask(SIG_BLOCK, &blocked, nullptr);
   }
+  // Descriptors this process got from its own parent (ctest's among them) would count against
+  // the child's limit.
   if (options.most_descriptors > 0) {
+    close_range(STDERR_FILENO + 1, ~0U, 0);
     const rlim_t most = static_cast<rlim_t>(options.most_descriptors);
     const rlimit limit = {most, most};
     setrlimit(RLIMIT_NOFILE, &limit);
+  }
+  if (options.most_kib > 0) {
+    const rlim_t most = static_cast<rlim_t>(options.most_kib) * 1024;
+    const rlimit limit = {most, most};
+    setrlimit(RLIMIT_AS, &limit);
   }
   // Only root needs to step down for file permissions to hold.
   if (options.unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {

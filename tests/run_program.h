@@ -22,6 +22,7 @@ struct RunOptions {
   bool unprivileged = false;   // run as nobody, so that file permissions hold
   int closed_descriptor = -1;  // 0, 1 or 2: that standard descriptor closed
   int most_descriptors = 0;    // RLIMIT_NOFILE; 0 leaves it as it is
+  long most_kib = 0;           // RLIMIT_AS, in KiB, as `ulimit -v` sets it; 0 leaves it as it is
   int blocked_signal = 0;      // a signal the child starts with blocked, as its parent may leave it
   std::vector<std::string> environment;  // "NAME=value" settings on top of this process's own
   // In a process group of its own, whose parent (this process) is in another of the same

@@ -48,18 +48,28 @@ Answer Check(const std::string& name) {
   return {tab_total != 0 ? ConstU::kExitTabsFound : ConstU::kExitNoTabs, 0};
 }
 
-// A file that cannot be read is that name's answer; anything else, such as exhausted memory,
-// ends the run when the names before it have been told.
-std::exception_ptr CheckName(std::size_t index, void* context) noexcept {
+// Descriptors and memory are shared with the checks running beside this one: their lack is
+// this name's answer only when it is met with no other check running.
+bool IsShortage(int error_code) {
+  return error_code == os::kErrorTooManyOpenFiles || error_code == os::kErrorNotEnoughMemory;
+}
+
+// A file that cannot be read is that name's answer; anything else, such as exhausted memory
+// with no other check running, ends the run when the names before it have been told.
+platform::TasksInOrder::Outcome CheckName(std::size_t index, bool alone, void* context) noexcept {
   Checks& checks = *static_cast<Checks*>(context);
   try {
     checks.answers[index] = Check(checks.names.Get(static_cast<int>(index) + 1));
   } catch (const platform::EInOutError& error) {
+    if (!alone && IsShortage(error.ErrorCode())) return {nullptr, true};
     checks.answers[index] = {ConstU::kExitError, error.ErrorCode()};
+  } catch (const platform::EOutOfMemory&) {
+    if (!alone) return {nullptr, true};
+    return {std::current_exception(), false};
   } catch (...) {
-    return std::current_exception();
+    return {std::current_exception(), false};
   }
-  return nullptr;
+  return {nullptr, false};
 }
 
 std::string ShownName(const std::string& name) {
@@ -84,9 +94,11 @@ void Tell(const std::string& name, const Answer& answer) {
 int CheckAndTellEach(const platform::TStringList& names) {
   const std::size_t count = names.Count() > 1 ? static_cast<std::size_t>(names.Count()) - 1 : 0;
   Checks checks = {names, std::unique_ptr<Answer[]>(new Answer[count])};
-  // One checker per processor, this thread among them while the next name to tell is not done.
+  // One checker per processor. Where there are helpers, this thread checks nothing they could:
+  // they take each name as soon as they are free, so that this thread is free to tell a line
+  // while a later name is checked.
   const auto checkers = static_cast<unsigned>(std::min<std::size_t>(os::ProcessorCount(), count));
-  platform::TasksInOrder tasks(count, checkers > 0 ? checkers - 1 : 0, CheckName, &checks);
+  platform::TasksInOrder tasks(count, checkers > 1 ? checkers : 0, CheckName, &checks);
 
   int highest = ConstU::kExitNoTabs;
   for (std::size_t index = 0; index < count; ++index) {

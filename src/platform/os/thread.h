@@ -1,8 +1,9 @@
 // Threads of the system's own, started without raising: a reader that cannot get one leaves its
-// work to the threads that exist. Starting one may allocate (glibc takes the thread's stack and
-// its thread-local storage, Windows its stack); when that fails, no thread is started.
+// work to the threads that exist. Starting one may allocate (its stack, and on glibc its
+// thread-local storage); when that fails, no thread is started.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace os {
@@ -13,12 +14,19 @@ struct ThreadStart {
   void* argument;
 };
 
-using ThreadHandle = std::uintptr_t;
+/// The threads run loops without recursion: a small stack leaves the address space to the
+/// readers' blocks, where a limit on it is low. Room is left for the sanitizers' own frames.
+constexpr std::size_t kThreadStackSize = std::size_t{256} * 1024;
+
+struct ThreadHandle {
+  std::uintptr_t thread;
+  void* stack;  // where the program maps the stack itself, given back at the join
+};
 
 /// Starts start->run(start->argument) on a new thread; false when none can be had.
 [[nodiscard]] bool StartThread(ThreadStart* start, ThreadHandle* thread);
 
-/// Waits until the thread has ended and releases it.
-void JoinThread(ThreadHandle thread);
+/// Waits until the thread has ended and releases it, its stack included.
+void JoinThread(const ThreadHandle& thread);
 
 }  // namespace os

@@ -1,4 +1,6 @@
 #include <pthread.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "platform/os/thread.h"
 
@@ -11,17 +13,39 @@ void* RunThread(void* start) {
   return nullptr;
 }
 
+std::size_t GuardSize() {
+  return static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
 }  // namespace
 
+// The stack is mapped here rather than by glibc, which keeps the stacks of joined threads for
+// later ones: a program that has let its helpers go must have their memory back.
 bool StartThread(ThreadStart* start, ThreadHandle* thread) {
+  const std::size_t mapped = kThreadStackSize + GuardSize();
+  void* stack = mmap(nullptr, mapped, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK | MAP_NORESERVE, -1, 0);
+  if (stack == MAP_FAILED) return false;
+  pthread_attr_t attributes;
   pthread_t started;
-  if (pthread_create(&started, nullptr, RunThread, start) != 0) return false;
-  *thread = static_cast<ThreadHandle>(started);
+  bool ok = mprotect(stack, GuardSize(), PROT_NONE) == 0 && pthread_attr_init(&attributes) == 0;
+  if (ok) {
+    ok = pthread_attr_setstack(&attributes, static_cast<char*>(stack) + GuardSize(),
+                               kThreadStackSize) == 0 &&
+         pthread_create(&started, &attributes, RunThread, start) == 0;
+    pthread_attr_destroy(&attributes);
+  }
+  if (!ok) {
+    munmap(stack, mapped);
+    return false;
+  }
+  *thread = {static_cast<std::uintptr_t>(started), stack};
   return true;
 }
 
-void JoinThread(ThreadHandle thread) {
-  pthread_join(static_cast<pthread_t>(thread), nullptr);
+void JoinThread(const ThreadHandle& thread) {
+  pthread_join(static_cast<pthread_t>(thread.thread), nullptr);
+  munmap(thread.stack, kThreadStackSize + GuardSize());
 }
 
 }  // namespace os

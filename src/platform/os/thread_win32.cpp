@@ -15,15 +15,18 @@ unsigned __stdcall RunThread(void* start) {
 
 }  // namespace
 
+// Windows gives a thread's stack back when the thread ends.
 bool StartThread(ThreadStart* start, ThreadHandle* thread) {
-  const std::uintptr_t started = _beginthreadex(nullptr, 0, RunThread, start, 0, nullptr);
+  const std::uintptr_t started =
+      _beginthreadex(nullptr, static_cast<unsigned>(kThreadStackSize), RunThread, start,
+                     STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
   if (started == 0) return false;
-  *thread = started;
+  *thread = {started, nullptr};
   return true;
 }
 
-void JoinThread(ThreadHandle thread) {
-  const HANDLE handle = reinterpret_cast<HANDLE>(thread);
+void JoinThread(const ThreadHandle& thread) {
+  const HANDLE handle = reinterpret_cast<HANDLE>(thread.thread);
   WaitForSingleObject(handle, INFINITE);
   CloseHandle(handle);
 }
