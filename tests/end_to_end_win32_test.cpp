@@ -401,10 +401,9 @@ TEST_F(WindowsEndToEnd, AnOutputThatTakesNothingEndsTheRunWithTheFailureReport) 
 // hold a blank and a comma.
 class DocumentedBatchFiles : public WindowsEndToEnd {
  protected:
-  void SaveExample(const std::string& name) {
+  void SaveExample(const std::string& name, const std::string& document = README_PATH) {
     std::string text;
-    for (char c : DocumentedExample(README_PATH, name))
-      text += c == '\n' ? "\r\n" : std::string(1, c);
+    for (char c : DocumentedExample(document, name)) text += c == '\n' ? "\r\n" : std::string(1, c);
     dir_.WriteFile(name, text);
     std::filesystem::copy_file(QUINTREL_EXE, dir_.Join("quintrel.exe"),
                                std::filesystem::copy_options::overwrite_existing);
@@ -491,6 +490,156 @@ TEST_F(DocumentedBatchFiles, QuintrelEachChecksEveryName) {
   }
 }
 
+// quintrel-each.exe's lines for names given straight, each in quotes.
+std::string EachTabs(const std::string& name) {
+  return "\"" + name + "\" holds tabs\r\n";
+}
+std::string EachUnchecked(const std::string& name) {
+  return "\"" + name + "\" could not be checked\r\n";
+}
+std::string EachReason(const std::string& name, const std::string& why) {
+  return "quintrel-each: \"" + name + "\": " + why + "\r\n";
+}
+
+struct EachCase {
+  std::string command_line;
+  std::string out;
+  std::string err;
+  int exit_code;
+};
+
+class QuintrelEachOnWindows : public WindowsEndToEnd {
+ protected:
+  void ExpectEach(const EachCase& c) {
+    SCOPED_TRACE(c.command_line);
+    const RunResult result = Run(c.command_line, "", {}, WindowsPath(EachExe()));
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.exit_code, c.exit_code);
+  }
+};
+
+// The command line is split as CommandLineToArgvW splits it: its own documented cases, and the
+// characters that the parameter list of quintrel.exe splits at, which arrive whole.
+TEST_F(QuintrelEachOnWindows, NamesArriveAsTheCRuntimeSplitsThem) {
+  for (const char* name : {"c,omma.txt", "semi;colon.txt", "a=b.txt"}) dir_.WriteFile(name, "\t");
+  const auto missing = [](std::initializer_list<std::string> names) {
+    EachCase c = {"", "", "", 2};
+    for (const std::string& name : names) {
+      c.out += EachUnchecked(name);
+      c.err += EachReason(name, "File not found.");
+    }
+    return c;
+  };
+  const auto with_line = [](const std::string& command_line, EachCase c) {
+    c.command_line = command_line;
+    return c;
+  };
+  const EachCase cases[] = {
+      {"quintrel-each c,omma.txt semi;colon.txt a=b.txt",
+       EachTabs("c,omma.txt") + EachTabs("semi;colon.txt") + EachTabs("a=b.txt"), "", 1},
+      {"quintrel-each \"my notes.txt\" \"old,new.txt\" none.txt",
+       EachTabs("my notes.txt") + EachTabs("old,new.txt"), "", 1},
+      with_line("quintrel-each \"a b c\" d e", missing({"a b c", "d", "e"})),
+      with_line("quintrel-each \"ab\\\"c\" \"\\\\\" d", missing({"ab\"c", "\\", "d"})),
+      with_line("quintrel-each a\\\\\\b d\"e f\"g h", missing({"a\\\\\\b", "de fg", "h"})),
+      with_line("quintrel-each a\\\\\\\"b c d", missing({"a\\\"b", "c", "d"})),
+      with_line("quintrel-each a\\\\\\\\\"b c\" d e", missing({"a\\\\b c", "d", "e"})),
+      with_line("\"C:\\Tool Box\\quintrel-each.exe\" \"\"", missing({""})),
+  };
+  for (const EachCase& c : cases) ExpectEach(c);
+}
+
+// /? or -? anywhere asks for the help screen, and nothing is checked.
+TEST_F(QuintrelEachOnWindows, AQuestionMarkSwitchGivesTheHelpScreen) {
+  for (const char* line :
+       {"quintrel-each /?", "quintrel-each notes.txt -?", "quintrel-each /S /?"}) {
+    ExpectEach({line, EachHelpScreen("\r\n"), "", 2});
+  }
+}
+
+// A name with * or ? in its last part stands for the files it matches in its folder, in name
+// order, shown with the folder part as typed; quoted too, and in any case.
+TEST_F(QuintrelEachOnWindows, WildcardsMatchTheFilesOfTheirFolder) {
+  dir_.WriteFile("sub/a.txt", "\t");  // sub is made by the fixture
+  dir_.WriteFile("sub/B.TXT", "\t\t");
+  dir_.WriteFile("sub/c.log", "\t");
+  dir_.WriteFile("sub/clean.txt", "clean");
+  std::filesystem::create_directory(dir_.Join("sub/folder.txt"));
+  const std::string all_tabs = EachTabs("-notes.txt") + EachTabs("my notes.txt") +
+                               EachTabs("notes.txt") + EachTabs("old,new.txt");
+  const EachCase cases[] = {
+      {"quintrel-each *.txt", all_tabs, "", 1},
+      {"quintrel-each \"*.txt\"", all_tabs, "", 1},
+      {"quintrel-each sub\\*.TXT", EachTabs("sub\\a.txt") + EachTabs("sub\\B.TXT"), "", 1},
+      {"quintrel-each sub/?.*",
+       EachTabs("sub/a.txt") + EachTabs("sub/B.TXT") + EachTabs("sub/c.log"), "", 1},
+      {"quintrel-each no?es.txt none.txt", EachTabs("notes.txt"), "", 1},
+      {"quintrel-each sub\\clean.*", "", "", 0},
+      {"quintrel-each *.zzz notes.txt", EachUnchecked("*.zzz") + EachTabs("notes.txt"),
+       EachReason("*.zzz", "File not found."), 2},
+      {"quintrel-each nowhere\\*.txt", EachUnchecked("nowhere\\*.txt"),
+       EachReason("nowhere\\*.txt", "Invalid filename."), 2},
+  };
+  for (const EachCase& c : cases) ExpectEach(c);
+}
+
+// /S matches each name's last part in its folder and every folder below: each folder's files,
+// then its folders, in name order, shown as they would be named. A link back up is not entered;
+// a path longer than MAX_PATH is walked, and its file answered as quintrel.exe NAME /Q answers it
+// (Wine's ANSI calls take no path that long; Windows 10's, with long paths enabled, do).
+TEST_F(QuintrelEachOnWindows, SlashSWalksTheTreeBelowEachName) {
+  for (const char* folder : {"tree/b/c", "tree/z"})
+    std::filesystem::create_directories(dir_.Join(folder));
+  dir_.WriteFile("tree/a.py", "\t");
+  dir_.WriteFile("tree/m.py", "clean");
+  dir_.WriteFile("tree/b/x.py", "\t");
+  dir_.WriteFile("tree/b/c/x.py", "\t");
+  dir_.WriteFile("tree/z/deep.py", "\t");
+  std::filesystem::create_directory_symlink("..", dir_.Join("tree/b/up"));
+  std::string long_folder = "tree/long";
+  for (int i = 0; i < 3; ++i) long_folder += "/" + std::string(100, 'd');
+  std::filesystem::create_directories(dir_.Join(long_folder));
+  dir_.WriteFile(long_folder + "/far.py", "\t");
+  std::string shown_far = long_folder + "\\far.py";
+  std::replace(shown_far.begin(), shown_far.end(), '/', '\\');
+  const bool far_found = Run("Quintrel " + shown_far + " /Q").exit_code == 1;
+  const EachCase cases[] = {
+      {"quintrel-each /S tree\\*.py",
+       EachTabs("tree\\a.py") + EachTabs("tree\\b\\x.py") + EachTabs("tree\\b\\c\\x.py") +
+           (far_found ? EachTabs(shown_far) : EachUnchecked(shown_far)) +
+           EachTabs("tree\\z\\deep.py"),
+       far_found ? "" : EachReason(shown_far, "File not found."), far_found ? 1 : 2},
+      {"quintrel-each x.py /s", EachTabs("tree\\b\\x.py") + EachTabs("tree\\b\\c\\x.py"), "", 1},
+      {"quintrel-each tree\\m.py /S", "", "", 0},
+      {"quintrel-each /S", "", "", 0},
+      {"quintrel-each /S tree\\*.zzz", EachUnchecked("tree\\*.zzz"),
+       EachReason("tree\\*.zzz", "File not found."), 2},
+  };
+  for (const EachCase& c : cases) ExpectEach(c);
+}
+
+// The batch file that checks a tree with quintrel-each.exe /S, as the README and both manual
+// pages show it.
+TEST_F(DocumentedBatchFiles, TreeChecksEveryFileBelow) {
+  std::filesystem::copy_file(EachExe(), dir_.Join("quintrel-each.exe"));
+  for (const char* document : {README_PATH, MANUAL_PAGE_PATH, EACH_MANUAL_PAGE_PATH}) {
+    SCOPED_TRACE(document);
+    SaveExample("tree.bat", document);
+    std::filesystem::create_directories(dir_.Join("src/app"));
+    dir_.WriteFile("a.py", "\t");
+    dir_.WriteFile("src/clean.py", "clean\r\n");
+    dir_.WriteFile("src/app/main.py", "\t");
+    RunResult result = RunBatchFile("tree.bat");
+    EXPECT_EQ(result.out,
+              EachTabs("a.py") + EachTabs("src\\app\\main.py") + "The files above hold tabs.\r\n");
+    std::filesystem::remove(dir_.Join("a.py"));
+    std::filesystem::remove(dir_.Join("src/app/main.py"));
+    result = RunBatchFile("tree.bat");
+    EXPECT_EQ(result.out, "");
+  }
+}
+
 // A name in any script reaches a batch file's %1, and quintrel.exe through it, as cmd passes it
 // on; the report that a batch file sends to a file holds it in UTF-8. (cmd's own echo writes in
 // the console's code page.)
@@ -515,7 +664,7 @@ TEST_F(DocumentedBatchFiles, TheWindowsReadmeShowsTheBatchFilesAsTheReadmeDoes) 
   const std::string exe = QUINTREL_EXE;
   std::ifstream in(exe.substr(0, exe.rfind('/')) + "/README-Windows.txt", std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  for (const char* name : {"check.bat", "report.bat"}) {
+  for (const char* name : {"check.bat", "report.bat", "tree.bat"}) {
     std::string indented;
     std::istringstream example(DocumentedExample(README_PATH, name));
     for (std::string line; std::getline(example, line);) indented += "  " + line + "\r\n";

@@ -23,6 +23,15 @@ inline std::string HelpScreen(const std::string& eol) {
          "  /Q         Quiet: suppress message when no Tabs are found" + eol;
 }
 
+inline std::string EachHelpScreen(const std::string& eol) {
+  return eol + VersionLine(eol) + "Usage: quintrel-each [/S] FileName..." + eol + eol +
+         "Tells each file that holds Tabs or could not be checked." + eol +
+         "  FileName   A file to check; * and ? in its last part match every file" + eol +
+         "  /S         Also match in every folder below" + eol + "  /?         Display Help" + eol +
+         eol + "ErrorLevel return codes:" + eol + "  0 - no file has Tabs" + eol +
+         "  1 - a file has Tabs" + eol + "  2 - error" + eol;
+}
+
 inline std::string ReportLine(int tabs, const std::string& path, const std::string& eol) {
   return eol + "Quintrel: " + std::to_string(tabs) + " Tabs found in " + path + eol;
 }

@@ -6,9 +6,11 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/app_name.h"
 #include "app/constants.h"
+#include "app/screens.h"
 #include "cmdline/name_list.h"
 #include "platform/exceptions.h"
 #include "platform/os/command_line.h"
@@ -35,8 +37,8 @@ struct Answer {
 };
 
 struct Checks {
-  const platform::TStringList& names;  // item 0 is the program
-  std::unique_ptr<Answer[]> answers;   // one per name, filled by whichever thread checks it
+  const std::vector<os::NameToCheck>& names;
+  std::unique_ptr<Answer[]> answers;  // one per name, filled by whichever thread checks it
 };
 
 // The steps of quintrel's own run: the path expansion, the existence test and the count.
@@ -58,8 +60,13 @@ bool IsShortage(int error_code) {
 // with no other check running, ends the run when the names before it have been told.
 platform::TasksInOrder::Outcome CheckName(std::size_t index, bool alone, void* context) noexcept {
   Checks& checks = *static_cast<Checks*>(context);
+  const os::NameToCheck& name = checks.names[index];
+  if (name.error_code != 0) {
+    checks.answers[index] = {ConstU::kExitError, name.error_code};
+    return {nullptr, false};
+  }
   try {
-    checks.answers[index] = Check(checks.names.Get(static_cast<int>(index) + 1));
+    checks.answers[index] = Check(name.name);
   } catch (const platform::EInOutError& error) {
     if (!alone && IsShortage(error.ErrorCode())) return {nullptr, true};
     checks.answers[index] = {ConstU::kExitError, error.ErrorCode()};
@@ -91,8 +98,8 @@ void Tell(const std::string& name, const Answer& answer) {
 }
 
 // Gives the highest answer; the helpers have ended when it returns.
-int CheckAndTellEach(const platform::TStringList& names) {
-  const std::size_t count = names.Count() > 1 ? static_cast<std::size_t>(names.Count()) - 1 : 0;
+int CheckAndTellEach(const std::vector<os::NameToCheck>& names) {
+  const std::size_t count = names.size();
   Checks checks = {names, std::unique_ptr<Answer[]>(new Answer[count])};
   // One checker per processor. Where there are helpers, this thread checks nothing they could:
   // they take each name as soon as they are free, so that this thread is free to tell a line
@@ -106,7 +113,7 @@ int CheckAndTellEach(const platform::TStringList& names) {
     if (!tasks.IsDone(index)) platform::FlushOutput();
     tasks.AwaitDone(index);
     const Answer& answer = checks.answers[index];
-    Tell(names.Get(static_cast<int>(index) + 1), answer);
+    Tell(names[index].name, answer);
     highest = std::max(highest, answer.exit_code);
   }
   return highest;
@@ -114,7 +121,8 @@ int CheckAndTellEach(const platform::TStringList& names) {
 
 void MainBlock() {
   AppU::SetAppName(ConstU::kApplicationName);
-  platform::Halt(CheckAndTellEach(NamesU::NameList()));
+  if (NamesU::AsksForHelp()) ShowEachHelp();
+  platform::Halt(CheckAndTellEach(NamesU::NamesToCheck()));
 }
 
 }  // namespace

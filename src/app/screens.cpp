@@ -37,6 +37,23 @@ void ShowHelp() {
   platform::Halt(ConstU::kExitError);
 }
 
+void ShowEachHelp() {
+  platform::WriteLine("");
+  WriteBanner();
+  platform::WriteLine("Usage: quintrel-each [/S] FileName...");
+  platform::WriteLine("");
+  platform::WriteLine("Tells each file that holds Tabs or could not be checked.");
+  platform::WriteLine("  FileName   A file to check; * and ? in its last part match every file");
+  platform::WriteLine("  /S         Also match in every folder below");
+  platform::WriteLine("  /?         Display Help");
+  platform::WriteLine("");
+  platform::WriteLine("ErrorLevel return codes:");
+  platform::WriteLine("  0 - no file has Tabs");
+  platform::WriteLine("  1 - a file has Tabs");
+  platform::WriteLine("  2 - error");
+  platform::Halt(ConstU::kExitError);
+}
+
 void ShowVersion() {
   WriteBanner();
   platform::Halt(ConstU::kExitVersion);

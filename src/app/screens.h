@@ -9,3 +9,6 @@ void ShowUsage(bool halt);
 
 /// Writes the banner line of the usage screen alone, then halts with ConstU::kExitVersion.
 [[noreturn]] void ShowVersion();
+
+/// Writes quintrel-each's usage and switches, then halts with ConstU::kExitError.
+[[noreturn]] void ShowEachHelp();

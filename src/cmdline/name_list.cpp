@@ -1,31 +1,34 @@
 #include "cmdline/name_list.h"
 
 #include <memory>
+#include <string>
 
-#include "cmdline/parameter_list.h"
 #include "platform/runtime.h"
 
 namespace NamesU {
 namespace {
 
-std::unique_ptr<platform::TStringList> g_name_list;
+// Split once at start-up, read-only afterwards.
+std::unique_ptr<std::vector<std::string>> g_arguments;
 
-// The list exists before it is filled, so that shut-down frees whatever a failed build left.
 void StartUp() {
-  g_name_list = std::make_unique<platform::TStringList>();
-  ParmU::BuildParameterList(platform::RawCommandLine(), false, g_name_list.get());
+  g_arguments = std::make_unique<std::vector<std::string>>(platform::SplitArguments());
 }
 
 void ShutDown() {
-  g_name_list.reset();
+  g_arguments.reset();
 }
 
 }  // namespace
 
 const platform::Unit kUnit = {"NamesU", StartUp, ShutDown};
 
-const platform::TStringList& NameList() {
-  return *g_name_list;
+bool AsksForHelp() {
+  return os::AsksForHelp(*g_arguments);
+}
+
+std::vector<os::NameToCheck> NamesToCheck() {
+  return os::ExpandNames(*g_arguments);
 }
 
 }  // namespace NamesU

@@ -1,15 +1,20 @@
-// NamesU: quintrel-each's view of the command line, in which every argument is a name to check.
+// NamesU: quintrel-each's view of the command line, in which every argument is a name to check,
+// or on Windows a pattern, /S or /?.
 #pragma once
 
-#include "platform/string_list.h"
+#include <vector>
+
+#include "platform/os/name_expansion.h"
 #include "platform/unit_table.h"
 
 namespace NamesU {
 
-/// The items of the parameter list's split, item 0 the program, none lowered: a name that
-/// begins with "/" or "-" is a file's name like any other, and is shown as given. Built at
-/// start-up, read-only afterwards, also from several threads.
-const platform::TStringList& NameList();
+/// Whether the command line asks for the help screen.
+bool AsksForHelp();
+
+/// The names to check, in order, each shown as given or, where a pattern stood, as found. A name
+/// that begins with "/" or "-" is a file's name like any other.
+std::vector<os::NameToCheck> NamesToCheck();
 
 extern const platform::Unit kUnit;
 

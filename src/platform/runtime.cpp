@@ -106,6 +106,10 @@ const std::vector<std::string_view>& Arguments() {
   return g_arguments;
 }
 
+std::vector<std::string> SplitArguments() {
+  return os::SplitArguments(g_argc, g_argv);
+}
+
 void WriteLine(std::string_view text) {
   g_standard_output.Write(text);
   g_standard_output.EndLine();

@@ -21,6 +21,10 @@ const std::string& RawCommandLine();
 /// The arguments after the program's name as the C runtime passed them, seen in place.
 const std::vector<std::string_view>& Arguments();
 
+/// The arguments after the program's name, split by the rules of this system's programs
+/// (os::SplitArguments); each call splits them anew.
+std::vector<std::string> SplitArguments();
+
 /// Writes text and the line end to standard output, then makes the I/O test.
 void WriteLine(std::string_view text);
 

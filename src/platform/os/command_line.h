@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace os {
 
@@ -15,6 +16,12 @@ inline bool IsBlank(char c) {
 /// The whole command line as one text, the program's name first. Windows hands it over as typed;
 /// POSIX forms it from argv (JoinArgumentsAsCommandLine).
 std::string TakeRawCommandLine(int argc, char** argv);
+
+/// The arguments after the program's name, split as this system's programs take them: POSIX
+/// passes them apart (argv); on Windows the command line is split by the rules of
+/// CommandLineToArgvW (blanks separate, double quotes group, backslashes escape only before a
+/// double quote), each argument then in the ANSI code page.
+std::vector<std::string> SplitArguments(int argc, char** argv);
 
 /// The start of the character after the one at p, in the ANSI code page; p itself at the end.
 const char* NextCharacter(const char* p);

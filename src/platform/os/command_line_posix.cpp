@@ -7,6 +7,10 @@ std::string TakeRawCommandLine(int argc, char** argv) {
   return JoinArgumentsAsCommandLine(argc, argv);
 }
 
+std::vector<std::string> SplitArguments(int argc, char** argv) {
+  return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
+}
+
 // UTF-8 needs no stepping by character: no byte of a multi-byte character is a blank, a comma or
 // a double quote.
 const char* NextCharacter(const char* p) {

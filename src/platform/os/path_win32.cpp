@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/os/ansi_text_win32.h"
 #include "platform/os/path.h"
 
 namespace os {
@@ -10,21 +11,13 @@ namespace {
 
 // The ANSI call may refuse a result longer than MAX_PATH outright; the wide one does not.
 std::string ExpandLongPath(const std::string& name) {
-  const int wide_length = MultiByteToWideChar(CP_ACP, 0, name.c_str(), -1, nullptr, 0);
-  if (wide_length == 0) return {};
-  std::vector<wchar_t> wide_name(static_cast<std::size_t>(wide_length));
-  MultiByteToWideChar(CP_ACP, 0, name.c_str(), -1, wide_name.data(), wide_length);
-  const DWORD size = GetFullPathNameW(wide_name.data(), 0, nullptr, nullptr);
+  const std::wstring wide_name = WideText(name);
+  const DWORD size = GetFullPathNameW(wide_name.c_str(), 0, nullptr, nullptr);
   if (size == 0) return {};
   std::vector<wchar_t> full(size);
-  const DWORD length = GetFullPathNameW(wide_name.data(), size, full.data(), nullptr);
+  const DWORD length = GetFullPathNameW(wide_name.c_str(), size, full.data(), nullptr);
   if (length == 0 || length >= size) return {};
-  const int bytes = WideCharToMultiByte(CP_ACP, 0, full.data(), static_cast<int>(length), nullptr,
-                                        0, nullptr, nullptr);
-  std::string result(static_cast<std::size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_ACP, 0, full.data(), static_cast<int>(length), &result[0], bytes, nullptr,
-                      nullptr);
-  return result;
+  return AnsiText({full.data(), length});
 }
 
 }  // namespace
