@@ -223,7 +223,7 @@ TEST_F(QuintrelEach, UnderALimitOfAddressSpaceItRunsWhereQuintrelRuns) {
   }
   // The lowest limit, to 4 KiB, by halving: quintrel needs more than 64 KiB and less than 64 MiB.
   long fails = 64;
-  long runs = 64 * 1024;
+  long runs = 64L * 1024;
   ASSERT_EQ(RunLimited(QUINTREL_FAULT_INJECTION_PATH, {"tab.txt", "/Q"}, 0, runs).exit_code, 1);
   while (runs - fails > 4) {
     const long middle = (fails + runs) / 2;
