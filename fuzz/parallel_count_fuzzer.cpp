@@ -15,10 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint64_t end_choice = data[5] | data[6] << 8;
   // 255: never stopped.
   const std::uint64_t stop_choice = data[7] == 255 ? UINT64_MAX : data[7];
-  const ParallelReadCase c = {
-      2 + data[0] % 7u, (1 + data[1] % 8u) * platform::TextReader::kRetryStep,
-      1 + data[2] % 5u, error_choice,
-      end_choice,       stop_choice};
+  const ParallelReadCase c = {2 + data[0] % 7u,
+                              (1 + data[1] % 8u) * platform::TextReader::kRetryStep,
+                              1 + data[2] % 5u, error_choice, end_choice, stop_choice,
+                              // The high bit of the workers' byte: read only up to the first tab.
+                              (data[0] & 0x80) != 0};
   CheckParallelReadAgainstOnePass(c, data + kSetUp, size - kSetUp);
   return 0;
 }

@@ -70,7 +70,9 @@ void CheckParallelReadAgainstOnePass(const ParallelReadCase& c, const unsigned c
   const bool failure_met = g_failing_offset < present;
   const std::size_t readable = failure_met ? g_failing_offset / kStep * kStep : present;
   const TextScan one_pass = ScanTextPlain(text, readable);
-  const bool fails = failure_met && !one_pass.ended;
+  const bool fails = failure_met && !one_pass.ended && (!c.up_to_first_tab || one_pass.tabs == 0);
+  const auto count_block =
+      c.up_to_first_tab ? QuintrelU::FindTabInBlock : QuintrelU::CountTabsInBlock;
 
   const int fd = memfd_create("text", MFD_CLOEXEC);
   FUZZ_CHECK(fd >= 0);
@@ -82,15 +84,19 @@ void CheckParallelReadAgainstOnePass(const ParallelReadCase& c, const unsigned c
   FUZZ_CHECK(reader.Open() == 0);
   std::int64_t tabs = 0;
   const StopAtCheck stop(c.stop_at_check);
-  int code = QuintrelU::CountTabsInParallel(reader, length,
-                                            {c.workers, c.chunk_size, c.chunks_ahead}, stop, &tabs);
+  int code = QuintrelU::CountTabsInParallel(
+      reader, length, {c.workers, c.chunk_size, c.chunks_ahead}, stop, count_block, &tabs);
   if (stop.WasMet()) {
     tabs = 0;
-    code = reader.ReadRange(0, platform::TextReader::kToTheEnd, QuintrelU::CountTabsInBlock, &tabs);
+    code = reader.ReadRange(0, platform::TextReader::kToTheEnd, count_block, &tabs);
   }
   FUZZ_CHECK(reader.Close() == 0);
   close(fd);
 
   FUZZ_CHECK((code != 0) == fails);
-  FUZZ_CHECK(tabs == one_pass.tabs);
+  if (c.up_to_first_tab) {
+    FUZZ_CHECK((tabs != 0) == (one_pass.tabs != 0));
+  } else {
+    FUZZ_CHECK(tabs == one_pass.tabs);
+  }
 }

@@ -16,6 +16,9 @@ struct ParallelReadCase {
   // The readers are told to stop at their check of this number (from 0), as a writer's break of
   // the lease stops them, and the count is made again in one pass. UINT64_MAX for never.
   std::uint64_t stop_at_check = UINT64_MAX;
+  // Read only as far as the first tab, as quintrel-each reads: then only whether there is one
+  // must agree with one pass, and whether an error before the block that decides it ended it.
+  bool up_to_first_tab = false;
 };
 
 /// Counts the text in a file of its own with the parallel read (again in one pass once its readers

@@ -42,12 +42,16 @@ int main(int argc, char** argv) {
     const bool small = pick(0, 3) > 0;
     c.chunk_size = small ? pick(1, 16) * kStep : pick(1, 3) * kBlock;
     const std::uint64_t length = pick(0, (small ? 12 : 4) * c.chunk_size);
-    // Three bytes in four a tab.
+    // Three bytes in four a tab; read up to the first tab, only a few tabs, anywhere.
+    c.up_to_first_tab = pick(0, 1) == 0;
     text.resize(length);
     std::uint64_t bits = 0;
     for (std::uint64_t i = 0; i < length; ++i, bits >>= 2) {
       if (i % 32 == 0) bits = random();
-      text[i] = (bits & 3) == 0 ? 'x' : '\t';
+      text[i] = (bits & 3) == 0 || c.up_to_first_tab ? 'x' : '\t';
+    }
+    for (std::uint64_t tabs = c.up_to_first_tab ? pick(0, 2) : 0; tabs > 0 && length > 0; --tabs) {
+      text[pick(0, length - 1)] = '\t';
     }
     for (std::uint64_t stops = pick(0, 2); stops > 0 && length > 0; --stops) {
       text[pick(0, length - 1)] = 26;

@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr std::size_t kBlockSize = std::size_t{512} * 1024;  // a reader's block
+
 struct Name {
   std::string name;
   std::string out;  // its line, or nothing
@@ -241,19 +243,42 @@ TEST_F(QuintrelEach, UnderALimitOfAddressSpaceItRunsWhereQuintrelRuns) {
   }
 }
 
-// A fault ends only the check of its own name, and is told as quintrel tells it.
+// A fault ends only the check of its own name, and is told as quintrel tells it. A read stops at
+// the first tab, so that a failure past it is not met; a Ctrl-Z before the tab still decides.
 TEST_F(QuintrelEach, AFaultEndsOnlyTheCheckOfItsName) {
   dir_.WriteFile("short.txt", "\t");
-  dir_.WriteFile("long.txt", std::string(300, '\t'));
+  dir_.WriteFile("late-tabs.txt", std::string(300, 'x') + std::string(300, '\t'));
   dir_.WriteFile("ends-before.txt", "clean\x1a" + std::string(300, '\t'));
+  // The first block holds a tab; the failing offset lies in the second.
+  std::string two_blocks(kBlockSize + 1000, 'x');
+  two_blocks[10] = '\t';
+  dir_.WriteFile("early-tab.txt", two_blocks);
   ExpectAnswers(
       RunWithFault(FaultSettings("read-error-at:200"),
-                   {"short.txt", "long.txt", "ends-before.txt"}),
-      {Tabs("short.txt"), Unchecked("long.txt", "I/O error 1117."), Clean("ends-before.txt")}, 2);
-  // Removed between the existence test and the open.
-  ExpectAnswers(
-      RunWithFault(FaultSettings("vanish"), {"short.txt", "long.txt"}),
-      {Unchecked("short.txt", "File not found."), Unchecked("long.txt", "File not found.")}, 2);
+                   {"short.txt", "late-tabs.txt", "ends-before.txt"}),
+      {Tabs("short.txt"), Unchecked("late-tabs.txt", "I/O error 1117."), Clean("ends-before.txt")},
+      2);
+  const std::string past_block = "read-error-at:" + std::to_string(kBlockSize + 500);
+  ExpectAnswers(RunWithFault(FaultSettings(past_block), {"early-tab.txt", "late-tabs.txt"}),
+                {Tabs("early-tab.txt"), Tabs("late-tabs.txt")}, 1);
+  // Removed right after an existence test: quintrel-each's is its open, so the file is counted.
+  ExpectAnswers(RunWithFault(FaultSettings("vanish"), {"short.txt", "ends-before.txt"}),
+                {Tabs("short.txt"), Clean("ends-before.txt")}, 1);
+}
+
+// A tab appended to a clean file while it is read is met, as one pass from the start meets it:
+// that pass reads on to the file's real end, and workers that the writer interrupts give way
+// to it.
+TEST_F(QuintrelEach, ATabAppendedWhileTheFileIsReadIsMet) {
+  for (int processors : {1, 2}) {
+    SCOPED_TRACE(std::to_string(processors) + " processors");
+    dir_.WriteFile("growing.txt", std::string(3 * kChunkSize + 1000, 'x'));
+    dir_.WriteFile("small.txt", "\t");
+    std::vector<std::string> settings = FaultSettings("grow", processors);
+    settings.push_back("QUINTREL_TEST_FAULT_FILE=growing.txt");
+    ExpectAnswers(RunWithFault(settings, {"growing.txt", "small.txt"}),
+                  {Tabs("growing.txt"), Tabs("small.txt")}, 1);
+  }
 }
 
 // A large file that a writer changes while the workers read it, among small ones: the writer

@@ -37,17 +37,16 @@ struct Answer {
 };
 
 struct Checks {
+  const os::PathExpander paths;
   const std::vector<os::NameToCheck>& names;
   std::unique_ptr<Answer[]> answers;  // one per name, filled by whichever thread checks it
 };
 
-// The steps of quintrel's own run: the path expansion, the existence test and the count.
-Answer Check(const std::string& name) {
-  const std::string target_file = os::ExpandPath(name);
-  if (!os::FileExists(target_file)) return {ConstU::kExitError, os::kErrorFileNotFound};
-  std::int64_t tab_total = 0;
-  QuintrelU::TallyTabs(target_file, tab_total);
-  return {tab_total != 0 ? ConstU::kExitTabsFound : ConstU::kExitNoTabs, 0};
+// The steps of quintrel's own run, the path expansion, the existence test and the count, as far
+// as the exit code needs: the first tab decides it.
+Answer Check(const os::PathExpander& paths, const std::string& name) {
+  const bool holds_tabs = QuintrelU::HoldsTabs(paths.Expand(name));
+  return {holds_tabs ? ConstU::kExitTabsFound : ConstU::kExitNoTabs, 0};
 }
 
 // Descriptors and memory are shared with the checks running beside this one: their lack is
@@ -66,7 +65,7 @@ platform::TasksInOrder::Outcome CheckName(std::size_t index, bool alone, void* c
     return {nullptr, false};
   }
   try {
-    checks.answers[index] = Check(name.name);
+    checks.answers[index] = Check(checks.paths, name.name);
   } catch (const platform::EInOutError& error) {
     if (!alone && IsShortage(error.ErrorCode())) return {nullptr, true};
     checks.answers[index] = {ConstU::kExitError, error.ErrorCode()};
@@ -100,7 +99,7 @@ void Tell(const std::string& name, const Answer& answer) {
 // Gives the highest answer; the helpers have ended when it returns.
 int CheckAndTellEach(const std::vector<os::NameToCheck>& names) {
   const std::size_t count = names.size();
-  Checks checks = {names, std::unique_ptr<Answer[]>(new Answer[count])};
+  Checks checks = {os::PathExpander(), names, std::unique_ptr<Answer[]>(new Answer[count])};
   // One checker per processor. Where there are helpers, this thread checks nothing they could:
   // they take each name as soon as they are free, so that this thread is free to tell a line
   // while a later name is checked.

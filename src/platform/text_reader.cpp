@@ -28,6 +28,15 @@ int TextReader::Open() {
   return 0;
 }
 
+int TextReader::OpenExisting() {
+  if (block_ == nullptr) UseBlock(new unsigned char[kStorageSize]);
+  const int code = os::OpenExistingFile(file_name_.c_str(), &handle_, &kind_);
+  if (code != 0) return code;
+  is_open_ = true;
+  kind_known_ = true;
+  return 0;
+}
+
 // Another reader is a help, not a need: without memory for its block it is left out, as one
 // without a handle is, instead of raising EOutOfMemory.
 int TextReader::OpenAnother(const TextReader& original) {
@@ -43,7 +52,9 @@ int TextReader::OpenAnother(const TextReader& original) {
 }
 
 bool TextReader::SizeOfRegularFile(std::uint64_t* size) const {
-  return os::SizeOfRegularFile(handle_, size);
+  if (!kind_known_) return os::SizeOfRegularFile(handle_, size);
+  *size = kind_.size;
+  return kind_.is_regular;
 }
 
 bool TextReader::TakeLease(os::ReadLease* lease) const {

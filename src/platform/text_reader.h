@@ -45,12 +45,16 @@ class TextReader {
   /// Opens the file and takes the block it is read into.
   [[nodiscard]] int Open();
 
+  /// Opens the file if os::FileExists finds it (kErrorFileNotFound where it does not, a folder
+  /// among them), and takes the block; what SizeOfRegularFile tells comes from the same open.
+  [[nodiscard]] int OpenExisting();
+
   /// Opens another reader of the file that original has open, with a block of its own; gives
   /// kErrorNotEnoughMemory, rather than raising, when the block cannot be had.
   [[nodiscard]] int OpenAnother(const TextReader& original);
 
   /// The file's size when it is a regular file; false for one that can only be read front to
-  /// back (a pipe, a FIFO, a device).
+  /// back (a pipe, a FIFO, a device). After OpenExisting, what the open learnt.
   bool SizeOfRegularFile(std::uint64_t* size) const;
 
   /// Asks for the system's promise that no one writes the open file until the lease lets go.
@@ -92,6 +96,8 @@ class TextReader {
   std::string file_name_;
   os::FileHandle handle_ = 0;
   bool is_open_ = false;
+  bool kind_known_ = false;
+  os::OpenedFileKind kind_ = {};
   std::unique_ptr<unsigned char[]> storage_;
   unsigned char* block_ = nullptr;
 };

@@ -37,13 +37,17 @@ struct ChunkResult {
 // in file order.
 class Work {
  public:
-  Work(std::uint64_t size, const ParallelPlan& plan, const StopCondition& stop)
-      : size_(size),
+  Work(std::uint64_t size, const ParallelPlan& plan, const StopCondition& stop,
+       platform::TextReader::BlockVisitor count_block)
+      : count_block_(count_block),
+        size_(size),
         chunk_size_(plan.chunk_size),
         chunk_count_((size + plan.chunk_size - 1) / plan.chunk_size),
         chunks_ahead_(std::clamp(plan.chunks_ahead, 1u, kMostChunksAhead)),
         first_end_(chunk_count_),
         stop_(stop) {}
+
+  const platform::TextReader::BlockVisitor count_block_;
 
   std::uint64_t size() const { return size_; }
   std::uint64_t chunk_size() const { return chunk_size_; }
@@ -143,7 +147,7 @@ bool CountTabsInChunk(platform::ByteBlock block, void* context) {
     return false;
   }
   reading->bytes_read += block.size;
-  if (CountTabsInBlock(block, &reading->result.tabs)) return true;
+  if (reading->work->count_block_(block, &reading->result.tabs)) return true;
   reading->result.ends_text = true;
   reading->work->NoteTextEnd(reading->index);
   return false;
@@ -192,8 +196,9 @@ ParallelPlan PlanForThisProcess(std::uint64_t size) {
 }
 
 int CountTabsInParallel(platform::TextReader& reader, std::uint64_t size, const ParallelPlan& plan,
-                        const StopCondition& stop, std::int64_t* tab_total) {
-  Work work(size, plan, stop);
+                        const StopCondition& stop, platform::TextReader::BlockVisitor count_block,
+                        std::int64_t* tab_total) {
+  Work work(size, plan, stop, count_block);
 
   // Each helper is a reader of its own on a thread of its own; one that cannot be had, for
   // want of a handle, a block or a thread, leaves its chunks to the readers that exist.
@@ -219,7 +224,7 @@ int CountTabsInParallel(platform::TextReader& reader, std::uint64_t size, const 
   *tab_total += work.Tabs();
   if (work.TextEnded() || work.Stopped()) return work.Error();
   // A file that grew while it was read is read on to its real end.
-  return reader.ReadRange(size, platform::TextReader::kToTheEnd, CountTabsInBlock, tab_total);
+  return reader.ReadRange(size, platform::TextReader::kToTheEnd, count_block, tab_total);
 }
 
 }  // namespace QuintrelU

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "chunk_size.h"
+#include "scan/tally_tabs.h"
 #include "scan/text_scan.h"
 #include "temp_dir.h"
 
@@ -32,7 +33,7 @@ std::int64_t CountInParallel(const std::string& path, std::uint64_t told_size,
   EXPECT_EQ(reader.Open(), 0);
   const std::uint64_t size = told_size;
   std::int64_t tabs = 0;
-  *code = CountTabsInParallel(reader, size, plan, stop, &tabs);
+  *code = CountTabsInParallel(reader, size, plan, stop, CountTabsInBlock, &tabs);
   EXPECT_EQ(reader.Close(), 0);
   return tabs;
 }

@@ -14,6 +14,12 @@ bool CountTabsInBlock(platform::ByteBlock block, void* tab_total) {
   return !scan.ended;
 }
 
+bool FindTabInBlock(platform::ByteBlock block, void* tab_total) {
+  const TextScan scan = ScanText(block.data, block.size);
+  *static_cast<std::int64_t*>(tab_total) += scan.tabs;
+  return scan.tabs == 0 && !scan.ended;
+}
+
 namespace {
 
 // The lease is one per process (os::ReadLease): large files counted side by side, as
@@ -34,12 +40,13 @@ class LeaseBroken final : public StopCondition {
 // pass could meet together. They share the file only under the system's promise that no one
 // writes it meanwhile: true, with the count's code in *code, when the promise held throughout.
 bool CountUnderLease(platform::TextReader& reader, std::uint64_t size, const ParallelPlan& plan,
-                     std::int64_t* tab_total, int* code) {
+                     platform::TextReader::BlockVisitor count_block, std::int64_t* tab_total,
+                     int* code) {
   os::LockHolder one_lease(g_one_lease_at_a_time);
   os::ReadLease lease;
   if (!reader.TakeLease(&lease)) return false;
   std::int64_t tabs = 0;
-  *code = CountTabsInParallel(reader, size, plan, LeaseBroken(lease), &tabs);
+  *code = CountTabsInParallel(reader, size, plan, LeaseBroken(lease), count_block, &tabs);
   if (!lease.Release()) return false;
   *tab_total += tabs;
   return true;
@@ -49,10 +56,29 @@ bool CountUnderLease(platform::TextReader& reader, std::uint64_t size, const Par
 // count, with the lease free for another file meanwhile. That pass reads at offsets: on Windows
 // the workers' reads have moved the file's position.
 int CountLargeFile(platform::TextReader& reader, std::uint64_t size, const ParallelPlan& plan,
-                   std::int64_t* tab_total) {
+                   platform::TextReader::BlockVisitor count_block, std::int64_t* tab_total) {
   int code = 0;
-  if (CountUnderLease(reader, size, plan, tab_total, &code)) return code;
-  return reader.ReadRange(0, platform::TextReader::kToTheEnd, CountTabsInBlock, tab_total);
+  if (CountUnderLease(reader, size, plan, count_block, tab_total, &code)) return code;
+  return reader.ReadRange(0, platform::TextReader::kToTheEnd, count_block, tab_total);
+}
+
+// The file's tabs as count_block adds them up, read as far as it goes on; with test_existence,
+// a file that os::FileExists does not find raises kErrorFileNotFound.
+void Tally(const std::string& file_name, platform::TextReader::BlockVisitor count_block,
+           bool test_existence, std::int64_t& count) {
+  count = 0;
+  platform::TextReader reader(file_name);
+  platform::IoCheck(test_existence ? reader.OpenExisting() : reader.Open());
+  // A pipe, a FIFO or a device can only be read front to back, as far as the text goes.
+  std::uint64_t size = 0;
+  if (!reader.SizeOfRegularFile(&size)) {
+    platform::IoCheck(reader.ReadEach(count_block, &count));
+  } else if (const ParallelPlan plan = PlanForThisProcess(size); plan.workers > 1) {
+    platform::IoCheck(CountLargeFile(reader, size, plan, count_block, &count));
+  } else {
+    platform::IoCheck(reader.ReadEach(count_block, &count, size));
+  }
+  platform::IoCheck(reader.Close());
 }
 
 }  // namespace
@@ -60,20 +86,14 @@ int CountLargeFile(platform::TextReader& reader, std::uint64_t size, const Paral
 const platform::Unit kUnit = {"QuintrelU", nullptr, nullptr};
 
 bool TallyTabs(const std::string& file_name, std::int64_t& count) {
-  count = 0;
-  platform::TextReader reader(file_name);
-  platform::IoCheck(reader.Open());
-  // A pipe, a FIFO or a device can only be read front to back, to its end.
-  std::uint64_t size = 0;
-  if (!reader.SizeOfRegularFile(&size)) {
-    platform::IoCheck(reader.ReadEach(CountTabsInBlock, &count));
-  } else if (const ParallelPlan plan = PlanForThisProcess(size); plan.workers > 1) {
-    platform::IoCheck(CountLargeFile(reader, size, plan, &count));
-  } else {
-    platform::IoCheck(reader.ReadEach(CountTabsInBlock, &count, size));
-  }
-  platform::IoCheck(reader.Close());
+  Tally(file_name, CountTabsInBlock, false, count);
   return true;
+}
+
+bool HoldsTabs(const std::string& full_path) {
+  std::int64_t tabs = 0;
+  Tally(full_path, FindTabInBlock, true, tabs);
+  return tabs != 0;
 }
 
 }  // namespace QuintrelU

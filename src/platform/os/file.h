@@ -12,6 +12,17 @@ using FileHandle = std::intptr_t;
 /// Opens an existing file for reading, sharing it for reading only.
 [[nodiscard]] int OpenFileForReading(const char* name, FileHandle* handle);
 
+/// What the open of an existing file learnt of it.
+struct OpenedFileKind {
+  bool is_regular;  // a regular file, of size bytes; else a pipe, a FIFO or a device
+  std::uint64_t size;
+};
+
+/// Opens a full path that FileExists finds, as OpenFileForReading does, and tells what it is:
+/// kErrorFileNotFound where FileExists finds nothing there (a folder among them). Where the file
+/// is there, as few calls of the system as the answer needs.
+[[nodiscard]] int OpenExistingFile(const char* full_path, FileHandle* handle, OpenedFileKind* kind);
+
 /// Reads up to size bytes; *bytes_read is 0 at the end of the file, or of a pipe whose writer
 /// has gone away.
 [[nodiscard]] int ReadFromFile(FileHandle handle, void* buffer, std::uint32_t size,

@@ -9,6 +9,7 @@
 #include "platform/os/error_codes.h"
 #include "platform/os/file.h"
 #include "platform/os/long_path_posix.h"
+#include "platform/os/path.h"
 #include "platform/os/win_error_posix.h"
 
 namespace os {
@@ -70,6 +71,32 @@ int OpenFileForReading(const char* name, FileHandle* handle) {
   }
   *handle = fd;
   return 0;
+}
+
+// The open first, as it is what the name needs when it is there; where it fails, the existence
+// test and then the open answer, as when they come one after the other (a descriptor of 0 to 2
+// too: the open moves a file above them).
+int OpenExistingFile(const char* full_path, FileHandle* handle, OpenedFileKind* kind) {
+  int fd;
+  do {
+    fd = open(full_path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  } while (fd < 0 && errno == EINTR);
+  if (fd > STDERR_FILENO) {
+    struct stat status;
+    if (fstat(fd, &status) == 0 && !S_ISDIR(status.st_mode)) {
+      *handle = fd;
+      *kind = {S_ISREG(status.st_mode), static_cast<std::uint64_t>(status.st_size)};
+      return 0;
+    }
+  }
+  if (fd >= 0) close(fd);
+  if (!FileExists(full_path)) return kErrorFileNotFound;
+  const int code = OpenFileForReading(full_path, handle);
+  if (code == 0) {
+    kind->size = 0;
+    kind->is_regular = SizeOfRegularFile(*handle, &kind->size);
+  }
+  return code;
 }
 
 int ReadFromFile(FileHandle handle, void* buffer, std::uint32_t size, std::uint32_t* bytes_read) {

@@ -2,6 +2,7 @@
 
 #include "platform/os/error_codes.h"
 #include "platform/os/file.h"
+#include "platform/os/path.h"
 
 namespace os {
 namespace {
@@ -31,6 +32,16 @@ int OpenFileForReading(const char* name, FileHandle* handle) {
   if (file == INVALID_HANDLE_VALUE) return static_cast<int>(GetLastError());
   *handle = reinterpret_cast<FileHandle>(file);
   return 0;
+}
+
+int OpenExistingFile(const char* full_path, FileHandle* handle, OpenedFileKind* kind) {
+  if (!FileExists(full_path)) return kErrorFileNotFound;
+  const int code = OpenFileForReading(full_path, handle);
+  if (code == 0) {
+    kind->size = 0;
+    kind->is_regular = SizeOfRegularFile(*handle, &kind->size);
+  }
+  return code;
 }
 
 int ReadFromFile(FileHandle handle, void* buffer, std::uint32_t size, std::uint32_t* bytes_read) {

@@ -10,6 +10,17 @@ namespace os {
 /// current directory.
 std::string ExpandPath(const std::string& name);
 
+/// ExpandPath for many names: the working folder is asked for once, when it is made. A program
+/// that never changes its working folder sees the same answers.
+class PathExpander {
+ public:
+  PathExpander();
+  std::string Expand(const std::string& name) const;
+
+ private:
+  std::string working_folder_;  // where the system does not keep it for the process itself
+};
+
 /// Whether a full path names an entry that is not a directory. Time stamps play no part: a file
 /// from any date is counted.
 bool FileExists(const std::string& full_path);

@@ -54,13 +54,18 @@ bool StatLongPath(const std::string& full_path, struct stat* status) {
 }  // namespace
 
 std::string ExpandPath(const std::string& name) {
+  return PathExpander().Expand(name);
+}
+
+PathExpander::PathExpander() : working_folder_(CurrentDirectory()) {}
+
+std::string PathExpander::Expand(const std::string& name) const {
   if (name.empty()) return {};
   if (name.front() == '/') return ResolveDots(name);
   // In a directory that has been removed, the name as given still tells the user what was
   // looked for; it finds nothing there.
-  const std::string directory = CurrentDirectory();
-  if (directory.empty()) return name;
-  return ResolveDots(directory + "/" + name);
+  if (working_folder_.empty()) return name;
+  return ResolveDots(working_folder_ + "/" + name);
 }
 
 bool FileExists(const std::string& full_path) {

@@ -36,6 +36,13 @@ std::string ExpandPath(const std::string& name) {
   }
 }
 
+// Windows keeps the working folder in the process, where GetFullPathName reads it.
+PathExpander::PathExpander() = default;
+
+std::string PathExpander::Expand(const std::string& name) const {
+  return ExpandPath(name);
+}
+
 // The first match of the name as a pattern: "*" and "?" act as wildcards here.
 bool FileExists(const std::string& full_path) {
   WIN32_FIND_DATAA entry;
