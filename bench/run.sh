@@ -15,6 +15,10 @@
 #   - 5,000 small Python files in 50 folders: quintrel-each against grep -l and against a loop of
 #     one quintrel /Q per name; and the same files with the 512 MiB file among them, against
 #     each alone;
+#   - a real tree copied from the machine (the system's headers and the Python standard library),
+#     the 5,000 files and 100 files of 8 MiB: quintrel-each, grep -l and rg -l -uuu against a
+#     floor program of two threads that stop at the first tab (bench/each_floor.cpp), whose
+#     answers must be quintrel-each's; the real tree also with every process on one processor;
 #   - the Windows program under Wine: the same files, and the longest command line Windows takes,
 #     and quintrel-each.exe on 500 names against a batch file's loop of one quintrel.exe per name
 #     (on x86-64 hosts; on another, such as a real ARM machine, the Linux rows alone).
@@ -112,7 +116,35 @@ os.makedirs(sys.argv[1] + "/win", exist_ok=True)
 for i in range(500):
     open(sys.argv[1] + "/win/f%03d.txt" % i, "w").write("clean\r\n" if i % 7 else "\t\r\n")
 PY
+# A real tree, copied from this machine's own files: the system's headers and the Python
+# standard library, as found here; and 100 files of 8 MiB without a tab, every other one with one
+# at its end, so that each is read whole.
+real=$data/real
+mkdir -p "$real"
+real_sources=()
+for folder in /usr/include /usr/lib/python3.[0-9]*; do
+  [ -d "$folder" ] || continue
+  cp -r "$folder" "$real/"
+  real_sources+=("$folder")
+done
+(cd "$real" && find . -type f -print0 | sort -z) >"$data/real-names"
+echo "The real tree: ${real_sources[*]}: $(tr -cd '\0' <"$data/real-names" | wc -c) files," \
+  "$(du -sh "$real" | cut -f1)"
+python3 - "$data" <<'PY'
+import os, sys
+folder = os.path.join(sys.argv[1], "large")
+os.makedirs(folder)
+line = b"value = compute(alpha, beta)  # no tab here\n"
+body = (line * ((8 << 20) // len(line) + 1))[:8 << 20]
+names = []
+for i in range(100):
+    names.append("large%03d.txt" % i)
+    with open(os.path.join(folder, names[-1]), "wb") as f:
+        f.write(body[:-1] + (b"\t" if i % 2 == 0 else b"\n"))
+open(sys.argv[1] + "/large-names", "w").write("".join(n + "\0" for n in names))
+PY
 cat "$data"/py/*/*.py >/dev/null
+find "$real" "$data/large" -type f -exec cat {} + >/dev/null
 cat "$big" >/dev/null  # into the page cache
 
 # A Ctrl-Z at 64 MiB in a file of 1 PiB: the readers must stop there. tmpfs holds such a file and
@@ -192,6 +224,18 @@ many_commands=(
   "grep -l with a tab pattern@@xargs -0 -a $data/py-names grep -l -P '\\t'"
   "a loop of one quintrel /Q per name@@bash -c 'while IFS= read -r -d \"\" f; do $quintrel \"\$f\" /Q >/dev/null; done < $data/py-names'"
 )
+# Each stops at a name's first tab; the floor first, so that the ratios are to it. Run in the
+# tree's folder, with the relative names that git ls-files gives; pinned: every process of the
+# command on the first processor.
+each_floor=$root/build/bench/bench/quintrel_each_floor
+first_tab_commands() {  # folder, file of names, the command's prefix
+  local folder=$1 names=$2 pin=$3
+  printf '%s\n' \
+    "the floor: 2 threads that open, read and close, and stop at the first tab@@cd $folder && $pin xargs -0 -a $names $each_floor 2" \
+    "quintrel-each@@cd $folder && $pin xargs -0 -a $names $quintrel_each" \
+    "grep -l with a tab pattern@@cd $folder && $pin xargs -0 -a $names grep -l -P '\\t'" \
+    "rg -l -uuu@@cd $folder && $pin xargs -0 -a $names rg -l -uuu '\\t'"
+}
 mixed_commands=(
   "quintrel-each, the 512 MiB file among the 5,000@@xargs -0 -a $data/py-and-big-names $quintrel_each"
   "quintrel-each, the 512 MiB file alone@@$quintrel_each $big"
@@ -247,8 +291,9 @@ results = json.load(open(sys.argv[1]))["results"]
 peaks = sys.argv[3:]
 base = statistics.median(results[0]["times"])
 print(f"\n{sys.argv[2]}\n")
-print("| command | median wall time | CPU time | ratio to the first row | spread | peak memory |")
-print("|---|---:|---:|---:|---:|---:|")
+base_cpu = results[0]["user"] + results[0]["system"]
+print("| command | median wall time | CPU time | ratio to the first row | CPU ratio | spread | peak memory |")
+print("|---|---:|---:|---:|---:|---:|---:|")
 noisy = []
 for result, peak in zip(results, peaks):
     median = statistics.median(result["times"])
@@ -259,7 +304,7 @@ for result, peak in zip(results, peaks):
     if spread > 0.05:
         noisy.append(name)
     print(f"| {name} | {median * 1000:.1f} ms | {cpu * 1000:.1f} ms | {median / base:.2f} |"
-          f" {spread * 100:.0f}% | {int(peak) / 1024:.1f} MiB |")
+          f" {cpu / base_cpu:.2f} | {spread * 100:.0f}% | {int(peak) / 1024:.1f} MiB |")
 if noisy:
     print(f"\nStill spread by more than 5% after three runs: {', '.join(noisy)}.")
 PY
@@ -273,6 +318,29 @@ measure "100-byte file" "-N --warmup 50 --runs 1000" "${small_commands[@]}"
 measure "1 PiB sparse file whose text ends at 64 MiB" "--warmup 3 --runs 20" "${huge_commands[@]}"
 measure "100,000 arguments after the file name" "--warmup 3 --runs 20" "${arguments_commands[@]}"
 measure "5,000 small Python files" "--warmup 1 --runs 5" "${many_commands[@]}"
+# The floor's answers are quintrel-each's: the same names hold tabs.
+for set in real large py; do
+  folder=$data/$set
+  [ "$set" = py ] && folder=$data
+  names=$data/$set-names
+  each_answer=$(cd "$folder" && xargs -0 -a "$names" "$quintrel_each" | sed 's/: holds tabs$//' || true)
+  floor_answer=$(cd "$folder" && xargs -0 -a "$names" "$each_floor" 2)
+  if [ "$each_answer" != "$floor_answer" ]; then
+    echo "The floor program and quintrel-each disagree on the $set files." >&2
+    exit 1
+  fi
+  echo "On the $set files the floor and quintrel-each agree: $(printf '%s' "$each_answer" | grep -c .) hold tabs."
+done
+mapfile -t real_commands < <(first_tab_commands "$data/real" "$data/real-names" "")
+mapfile -t real_pinned_commands < <(first_tab_commands "$data/real" "$data/real-names" "taskset -c 0")
+mapfile -t py_first_tab_commands < <(first_tab_commands "$data" "$data/py-names" "")
+mapfile -t large_commands < <(first_tab_commands "$data/large" "$data/large-names" "")
+measure "The real tree ($(nproc) processors)" "--warmup 2 --runs 15" "${real_commands[@]}"
+measure "The real tree, every process on one processor" "--warmup 2 --runs 15" \
+  "${real_pinned_commands[@]}"
+measure "5,000 small Python files, against the floor" "--warmup 2 --runs 15" \
+  "${py_first_tab_commands[@]}"
+measure "100 files of 8 MiB" "--warmup 2 --runs 15" "${large_commands[@]}"
 measure "5,000 small Python files and the 512 MiB file" "--warmup 3 --runs 20" "${mixed_commands[@]}"
 python3 - "$data/result.json" <<'PY'
 import json, statistics, sys
