@@ -1,5 +1,6 @@
 #include "app/screens.h"
 
+#include <initializer_list>
 #include <string>
 
 #include "app/app_name.h"
@@ -12,45 +13,38 @@ void WriteBanner() {
   platform::WriteLine(AppU::AppName() + " " + ConstU::kVersion + "  " + ConstU::kWebAddress);
 }
 
+void WriteLines(std::initializer_list<const char*> lines) {
+  for (const char* line : lines) platform::WriteLine(line);
+}
+
 }  // namespace
 
 void ShowUsage(bool halt) {
   platform::WriteLine("");
   WriteBanner();
   platform::WriteLine("Usage: " + AppU::AppName() + " FileName [/?] [/Q]");
-  platform::WriteLine("");
-  platform::WriteLine("ErrorLevel return codes:");
-  platform::WriteLine("  0 - file has no Tabs");
-  platform::WriteLine("  1 - file has Tabs");
-  platform::WriteLine("  2 - error");
+  WriteLines({"", "ErrorLevel return codes:", "  0 - file has no Tabs", "  1 - file has Tabs",
+              "  2 - error"});
   if (halt) platform::Halt(ConstU::kExitError);
 }
 
 void ShowHelp() {
   ShowUsage(false);
-  platform::WriteLine("");
-  platform::WriteLine("Command-line parameters:");
-  platform::WriteLine("  FileName   Which file to report on");
-  platform::WriteLine("");
-  platform::WriteLine("  /?         Display Help");
-  platform::WriteLine("  /Q         Quiet: suppress message when no Tabs are found");
+  WriteLines({"", "Command-line parameters:", "  FileName   Which file to report on", "",
+              "  /?         Display Help",
+              "  /Q         Quiet: suppress message when no Tabs are found"});
   platform::Halt(ConstU::kExitError);
 }
 
 void ShowEachHelp() {
   platform::WriteLine("");
   WriteBanner();
-  platform::WriteLine("Usage: quintrel-each [/S] FileName...");
-  platform::WriteLine("");
-  platform::WriteLine("Tells each file that holds Tabs or could not be checked.");
-  platform::WriteLine("  FileName   A file to check; * and ? in its last part match every file");
-  platform::WriteLine("  /S         Also match in every folder below");
-  platform::WriteLine("  /?         Display Help");
-  platform::WriteLine("");
-  platform::WriteLine("ErrorLevel return codes:");
-  platform::WriteLine("  0 - no file has Tabs");
-  platform::WriteLine("  1 - a file has Tabs");
-  platform::WriteLine("  2 - error");
+  WriteLines({"Usage: quintrel-each [/S] FileName...", "",
+              "Tells each file that holds Tabs or could not be checked.",
+              "  FileName   A file to check; * and ? in its last part match every file",
+              "  /S         Also match in every folder below", "  /?         Display Help", "",
+              "ErrorLevel return codes:", "  0 - no file has Tabs", "  1 - a file has Tabs",
+              "  2 - error"});
   platform::Halt(ConstU::kExitError);
 }
 

@@ -23,6 +23,11 @@ struct OpenedFileKind {
 /// is there, as few calls of the system as the answer needs.
 [[nodiscard]] int OpenExistingFile(const char* full_path, FileHandle* handle, OpenedFileKind* kind);
 
+/// The same as the existence test and then the open, one after the other: the Windows way, and
+/// the POSIX way where the open alone does not answer.
+[[nodiscard]] int OpenExistingFileStepByStep(const char* full_path, FileHandle* handle,
+                                             OpenedFileKind* kind);
+
 /// Reads up to size bytes; *bytes_read is 0 at the end of the file, or of a pipe whose writer
 /// has gone away.
 [[nodiscard]] int ReadFromFile(FileHandle handle, void* buffer, std::uint32_t size,

@@ -9,7 +9,6 @@
 #include "platform/os/error_codes.h"
 #include "platform/os/file.h"
 #include "platform/os/long_path_posix.h"
-#include "platform/os/path.h"
 #include "platform/os/win_error_posix.h"
 
 namespace os {
@@ -90,13 +89,7 @@ int OpenExistingFile(const char* full_path, FileHandle* handle, OpenedFileKind* 
     }
   }
   if (fd >= 0) close(fd);
-  if (!FileExists(full_path)) return kErrorFileNotFound;
-  const int code = OpenFileForReading(full_path, handle);
-  if (code == 0) {
-    kind->size = 0;
-    kind->is_regular = SizeOfRegularFile(*handle, &kind->size);
-  }
-  return code;
+  return OpenExistingFileStepByStep(full_path, handle, kind);
 }
 
 int ReadFromFile(FileHandle handle, void* buffer, std::uint32_t size, std::uint32_t* bytes_read) {

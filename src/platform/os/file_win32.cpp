@@ -2,7 +2,6 @@
 
 #include "platform/os/error_codes.h"
 #include "platform/os/file.h"
-#include "platform/os/path.h"
 
 namespace os {
 namespace {
@@ -34,14 +33,10 @@ int OpenFileForReading(const char* name, FileHandle* handle) {
   return 0;
 }
 
+// FindFirstFile's wildcards in the existence test have no counterpart in CreateFile: the two
+// stay apart.
 int OpenExistingFile(const char* full_path, FileHandle* handle, OpenedFileKind* kind) {
-  if (!FileExists(full_path)) return kErrorFileNotFound;
-  const int code = OpenFileForReading(full_path, handle);
-  if (code == 0) {
-    kind->size = 0;
-    kind->is_regular = SizeOfRegularFile(*handle, &kind->size);
-  }
-  return code;
+  return OpenExistingFileStepByStep(full_path, handle, kind);
 }
 
 int ReadFromFile(FileHandle handle, void* buffer, std::uint32_t size, std::uint32_t* bytes_read) {

@@ -1,0 +1,17 @@
+#include "platform/os/file.h"
+#include "platform/os/error_codes.h"
+#include "platform/os/path.h"
+
+namespace os {
+
+int OpenExistingFileStepByStep(const char* full_path, FileHandle* handle, OpenedFileKind* kind) {
+  if (!FileExists(full_path)) return kErrorFileNotFound;
+  const int code = OpenFileForReading(full_path, handle);
+  if (code == 0) {
+    kind->size = 0;
+    kind->is_regular = SizeOfRegularFile(*handle, &kind->size);
+  }
+  return code;
+}
+
+}  // namespace os
