@@ -215,27 +215,32 @@ TEST_F(QuintrelEach, UnderALimitOfDescriptorsEveryNameIsAnsweredAsQuintrelAnswer
 
 // Wherever `quintrel NAME /Q` runs under an address-space limit, quintrel-each runs with many
 // names: from the lowest limit quintrel runs at, through the limits where a helper's stack fits
-// and its block does not.
+// and its block does not. quintrel is given the same arguments (it ignores those after /Q), so
+// that both start with the same stack; quintrel-each keeps its names once more, as it expands
+// them, and is allowed two pages for that.
 TEST_F(QuintrelEach, UnderALimitOfAddressSpaceItRunsWhereQuintrelRuns) {
   dir_.WriteFile("tab.txt", "\t");
   std::vector<std::string> names = {"tab.txt"};
+  std::vector<std::string> quintrel_args = {"tab.txt", "/Q"};
   for (int i = 0; i < 200; ++i) {
     names.push_back("n" + std::to_string(i) + ".txt");
+    quintrel_args.push_back(names.back());
     dir_.WriteFile(names.back(), "clean");
   }
   // The lowest limit, to 4 KiB, by halving: quintrel needs more than 64 KiB and less than 64 MiB.
   long fails = 64;
   long runs = 64L * 1024;
-  ASSERT_EQ(RunLimited(QUINTREL_FAULT_INJECTION_PATH, {"tab.txt", "/Q"}, 0, runs).exit_code, 1);
+  ASSERT_EQ(RunLimited(QUINTREL_FAULT_INJECTION_PATH, quintrel_args, 0, runs).exit_code, 1);
   while (runs - fails > 4) {
     const long middle = (fails + runs) / 2;
-    if (RunLimited(QUINTREL_FAULT_INJECTION_PATH, {"tab.txt", "/Q"}, 0, middle).exit_code == 1) {
+    if (RunLimited(QUINTREL_FAULT_INJECTION_PATH, quintrel_args, 0, middle).exit_code == 1) {
       runs = middle;
     } else {
       fails = middle;
     }
   }
-  for (long kib = runs; kib < runs + 2048; kib += 16) {
+  constexpr long kNamesKib = 8;
+  for (long kib = runs + kNamesKib; kib < runs + 2048; kib += 16) {
     const RunResult result = RunLimited(QUINTREL_EACH_FAULT_INJECTION_PATH, names, 0, kib);
     ASSERT_EQ(result.err, "") << kib << " KiB";
     ASSERT_EQ(result.out, "tab.txt: holds tabs\n") << kib << " KiB";
