@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -39,10 +40,10 @@ bool HoldsTabs(const char* name, unsigned char* block) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s THREADS NAME...\n", argv[0]);
+    static_cast<void>(std::fprintf(stderr, "usage: %s THREADS NAME...\n", argv[0]));
     return 2;
   }
-  const unsigned threads = static_cast<unsigned>(std::max(1, std::atoi(argv[1])));
+  const unsigned threads = static_cast<unsigned>(std::max(1L, std::strtol(argv[1], nullptr, 10)));
   const int count = argc - 2;
   char** const names = argv + 2;
   std::unique_ptr<bool[]> holds_tabs(new bool[static_cast<std::size_t>(count)]());
@@ -64,6 +65,5 @@ int main(int argc, char** argv) {
   for (int index = 0; index < count; ++index) {
     if (holds_tabs[index]) out.append(names[index]).append("\n");
   }
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  return 0;
+  return std::fwrite(out.data(), 1, out.size(), stdout) == out.size() ? 0 : 2;
 }

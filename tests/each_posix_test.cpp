@@ -39,6 +39,7 @@ class QuintrelEach : public ::testing::Test {
     options.directory = dir_.path();
     options.output = output;
     options.environment = std::move(environment);
+    options.seconds_allowed = 120;  // a hang fails the test, not the run of them all
     return RunProgram(options);
   }
 
@@ -181,9 +182,9 @@ TEST_F(QuintrelEach, LinesComeInTheOrderGivenWhenCountsFinishOutOfOrder) {
   EXPECT_EQ(result.exit_code, 1);
 }
 
-// A line is told as soon as it is known: the thread that tells checks no later name meanwhile.
-// A helper is made to check first.txt, whose read goes on once the telling thread sleeps; the
-// reads of the later names wait until first.txt's line is out.
+// A line is told as soon as it is known, whatever a later name's check does meanwhile: a helper
+// is made to check first.txt, whose read goes on once another thread reads a later name (or
+// sleeps); the reads of the later names wait until first.txt's line is out.
 TEST_F(QuintrelEach, ALineIsToldWhileLaterNamesAreChecked) {
   const std::vector<std::string> names = {"first.txt", "later.txt", "last.txt"};
   for (const std::string& name : names) dir_.WriteFile(name, "\t");

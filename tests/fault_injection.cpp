@@ -52,9 +52,10 @@
 //                     closed" when it has
 //   later-held        (quintrel-each) the thread that starts the first helper waits until a
 //                     read of first.txt has begun (or 2 s), so that the helper checks it; that
-//                     read waits until a thread sleeps on a condition (or 10 s); a read of any
-//                     other file waits until first.txt's line has been written (or 10 s), and
-//                     tells "NAME's check held first.txt's line" when it was not
+//                     read waits until a read of another file has begun or a thread sleeps on a
+//                     condition (or 10 s); a read of any other file waits until first.txt's line
+//                     has been written (or 10 s), and tells "NAME's check held first.txt's line"
+//                     when it was not
 // QUINTREL_TEST_FAULT_FILE=NAME keeps the faults of a file's reads to the file of that name, so
 // that quintrel-each reads the others as they are.
 // QUINTREL_TEST_PROCESSORS=N gives the program N processors to share a large file among.
@@ -436,6 +437,7 @@ void HoldFirstUntilLastClosed(int fd) {
 
 // later-held: the moments that the checks of first.txt and later.txt wait for.
 std::atomic<bool> g_first_read_begun{false};
+std::atomic<bool> g_other_read_begun{false};
 std::atomic<bool> g_first_told{false};
 
 template <class Moment>
@@ -450,8 +452,11 @@ void HoldFirstOrLater(int fd) {
   const std::string name = NameOfOpenFile(fd);
   if (name == "first.txt") {
     g_first_read_begun = true;
-    AwaitFor(10000, [] { return g_asleep.load() > 0; });
-  } else if (!AwaitFor(10000, [] { return g_first_told.load(); })) {
+    AwaitFor(10000, [] { return g_other_read_begun.load() || g_asleep.load() > 0; });
+    return;
+  }
+  g_other_read_begun = true;
+  if (!AwaitFor(10000, [] { return g_first_told.load(); })) {
     Tell(name + "'s check held first.txt's line\n");
   }
 }

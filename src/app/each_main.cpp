@@ -40,6 +40,7 @@ struct Checks {
   const os::PathExpander paths;
   const std::vector<os::NameToCheck>& names;
   std::unique_ptr<Answer[]> answers;  // one per name, filled by whichever thread checks it
+  int highest;                        // of the answers told so far
 };
 
 // The steps of quintrel's own run, the path expansion, the existence test and the count, as far
@@ -96,26 +97,35 @@ void Tell(const std::string& name, const Answer& answer) {
   }
 }
 
+// Tells a name's answer, or, when the telling pauses, writes out what it told: a reader sees
+// every line known so far while the next one is awaited.
+std::exception_ptr TellName(std::size_t index, void* context) noexcept {
+  Checks& checks = *static_cast<Checks*>(context);
+  try {
+    if (index == platform::TasksInOrder::kNoIndex) {
+      platform::FlushOutput();
+    } else {
+      const Answer& answer = checks.answers[index];
+      Tell(checks.names[index].name, answer);
+      checks.highest = std::max(checks.highest, answer.exit_code);
+    }
+  } catch (...) {
+    return std::current_exception();
+  }
+  return nullptr;
+}
+
 // Gives the highest answer; the helpers have ended when it returns.
 int CheckAndTellEach(const std::vector<os::NameToCheck>& names) {
   const std::size_t count = names.size();
-  Checks checks = {os::PathExpander(), names, std::unique_ptr<Answer[]>(new Answer[count])};
-  // One checker per processor. Where there are helpers, this thread checks nothing they could:
-  // they take each name as soon as they are free, so that this thread is free to tell a line
-  // while a later name is checked.
+  Checks checks = {os::PathExpander(), names, std::unique_ptr<Answer[]>(new Answer[count]),
+                   ConstU::kExitNoTabs};
+  // One checker per processor, this thread among them.
   const auto checkers = static_cast<unsigned>(std::min<std::size_t>(os::ProcessorCount(), count));
-  platform::TasksInOrder tasks(count, checkers > 1 ? checkers : 0, CheckName, &checks);
-
-  int highest = ConstU::kExitNoTabs;
-  for (std::size_t index = 0; index < count; ++index) {
-    // A reader sees every line known so far while the next one is awaited.
-    if (!tasks.IsDone(index)) platform::FlushOutput();
-    tasks.AwaitDone(index);
-    const Answer& answer = checks.answers[index];
-    Tell(names[index].name, answer);
-    highest = std::max(highest, answer.exit_code);
-  }
-  return highest;
+  platform::TasksInOrder tasks(count, checkers > 1 ? checkers - 1 : 0, CheckName, TellName,
+                               &checks);
+  tasks.Run();
+  return checks.highest;
 }
 
 void MainBlock() {

@@ -2,9 +2,10 @@
 
 namespace platform {
 
-TasksInOrder::TasksInOrder(std::size_t count, unsigned helpers, Task task, void* context)
+TasksInOrder::TasksInOrder(std::size_t count, unsigned helpers, Task task, Tell tell, void* context)
     : count_(count),
       task_(task),
+      tell_(tell),
       context_(context),
       done_(new bool[count]()),
       again_alone_(new bool[count]()),
@@ -33,8 +34,12 @@ void TasksInOrder::JoinHelpers() {
 void TasksInOrder::RunHelper(void* self) {
   TasksInOrder& tasks = *static_cast<TasksInOrder*>(self);
   os::LockHolder holder(tasks.lock_);
-  while (!tasks.helpers_stop_ && tasks.next_to_begin_ < tasks.count_) {
-    tasks.RunTask(holder, tasks.next_to_begin_++, false);
+  tasks.RunTasks(holder, false);
+}
+
+void TasksInOrder::RunTasks(os::LockHolder& holder, bool alone) {
+  while (!failure_ && !helpers_stop_ && next_to_begin_ < count_) {
+    RunTask(holder, next_to_begin_++, alone);
   }
 }
 
@@ -45,44 +50,70 @@ void TasksInOrder::RunTask(os::LockHolder& holder, std::size_t index, bool alone
   if (outcome.again_alone && !alone) {
     again_alone_[index] = true;
     helpers_stop_ = true;
-  } else {
-    done_[index] = true;
-    // The first in index order is the one the waiting thread meets.
-    if (outcome.failure && index < failed_index_) {
-      failed_index_ = index;
-      failure_ = std::move(outcome.failure);
-    }
+    all_told_.WakeAll();  // the calling thread runs it
+    return;
   }
-  if (index == awaited_) task_done_.WakeAll();
+  done_[index] = true;
+  if (outcome.failure && index < failed_index_) {
+    failed_index_ = index;
+    task_failure_ = std::move(outcome.failure);
+  }
+  if (index == next_to_tell_) TellWhatIsKnown(holder);
 }
 
-bool TasksInOrder::IsDone(std::size_t index) {
-  os::LockHolder holder(lock_);
-  return done_[index];
+void TasksInOrder::Fail(std::exception_ptr error) {
+  if (!failure_) failure_ = std::move(error);
+  all_told_.WakeAll();
 }
 
-void TasksInOrder::AwaitDone(std::size_t index) {
-  os::LockHolder holder(lock_);
-  awaited_ = index;
-  while (!done_[index]) {
-    // Every index before this one is done, so a task not yet begun is this one.
-    const bool not_begun = index == next_to_begin_;
-    if (not_begun && !helpers_stop_) {
-      ++next_to_begin_;
-      RunTask(holder, index, helper_count_ == 0);
-    } else if (not_begun || again_alone_[index]) {
-      if (not_begun) ++next_to_begin_;
-      if (helper_count_ != 0) {
-        holder.lock().Release();
-        JoinHelpers();
-        holder.lock().Acquire();
+void TasksInOrder::TellWhatIsKnown(os::LockHolder& holder) {
+  if (telling_ || failure_) return;
+  telling_ = true;
+  for (;;) {
+    while (next_to_tell_ < count_ && done_[next_to_tell_] && !failure_) {
+      const std::size_t index = next_to_tell_;
+      if (index == failed_index_) {
+        Fail(task_failure_);
+        break;
       }
+      holder.lock().Release();
+      std::exception_ptr error = tell_(index, context_);
+      holder.lock().Acquire();
+      if (error) Fail(std::move(error));
+      ++next_to_tell_;
+    }
+    if (failure_) break;
+    // What was told is written out before this thread turns to other work, or waits.
+    holder.lock().Release();
+    std::exception_ptr error = tell_(kNoIndex, context_);
+    holder.lock().Acquire();
+    if (error) Fail(std::move(error));
+    if (failure_ || next_to_tell_ == count_ || !done_[next_to_tell_]) break;
+  }
+  telling_ = false;
+  if (next_to_tell_ == count_) all_told_.WakeAll();
+}
+
+// The tasks that a shortage sent back, and those not begun when it was met, run here once the
+// helpers have ended.
+void TasksInOrder::Run() {
+  {
+    os::LockHolder holder(lock_);
+    RunTasks(holder, helper_count_ == 0);
+    while (!failure_ && next_to_tell_ < count_ && !helpers_stop_) all_told_.Wait(holder);
+  }
+  JoinHelpers();
+  os::LockHolder holder(lock_);
+  for (std::size_t index = next_to_tell_; !failure_ && index < count_; ++index) {
+    if (again_alone_[index] || index >= next_to_begin_) {
+      again_alone_[index] = false;
+      if (index >= next_to_begin_) next_to_begin_ = index + 1;
       RunTask(holder, index, true);
-    } else {
-      task_done_.Wait(holder);
     }
   }
-  if (index == failed_index_) std::rethrow_exception(failure_);
+  // Tasks that the helpers finished after the last one told here are told now.
+  TellWhatIsKnown(holder);
+  if (failure_) std::rethrow_exception(failure_);
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -11,46 +12,65 @@
 namespace platform {
 namespace {
 
-// Each task holds until every task after it is done, so that they finish in reverse order.
-struct Reversed {
-  std::size_t count;
+// What the tasks and the telling saw, for a test to check.
+struct Record {
+  explicit Record(std::size_t count) : results(count, -1), told_on(count) {}
   std::vector<int> results;
-  std::vector<std::size_t> finished;  // in the order the tasks finished
+  std::vector<std::size_t> told;  // the indexes in the order told
+  std::vector<std::thread::id> told_on;
+  std::vector<std::thread::id> finished_on;
   std::atomic<std::size_t> finished_count{0};
+  int pauses = 0;
 };
 
+std::exception_ptr RecordTelling(std::size_t index, void* context) noexcept {
+  Record& record = *static_cast<Record*>(context);
+  if (index == TasksInOrder::kNoIndex) {
+    ++record.pauses;
+  } else {
+    record.told.push_back(index);
+    record.told_on[index] = std::this_thread::get_id();
+  }
+  return nullptr;
+}
+
+// Each task holds until every task after it is done, so that they finish in reverse order.
 TasksInOrder::Outcome FinishInReverse(std::size_t index, bool, void* context) noexcept {
-  Reversed& run = *static_cast<Reversed*>(context);
-  // Index i waits until count - 1 - i tasks have finished: the last index finishes first.
-  while (run.finished_count.load() < run.count - 1 - index) std::this_thread::yield();
-  run.results[index] = static_cast<int>(index) * 10;
-  run.finished[run.finished_count++] = index;
+  Record& record = *static_cast<Record*>(context);
+  const std::size_t count = record.results.size();
+  while (record.finished_count.load() < count - 1 - index) std::this_thread::yield();
+  record.results[index] = static_cast<int>(index) * 10;
+  ++record.finished_count;
   return {};
 }
 
-TEST(TasksInOrder, HandsOutEachIndexInOrderHoweverTheTasksFinish) {
+// The indexes are told in order however the tasks finish, each once, all by the thread that
+// finished task 0, the last: it finds the others done.
+TEST(TasksInOrder, TellsEachIndexInOrderByTheThreadThatFinishesTheLastBeforeIt) {
   for (unsigned helpers : {1u, 3u, 7u}) {
     SCOPED_TRACE(helpers);
-    Reversed run;
-    run.count = helpers;  // every task runs at once
-    run.results.assign(run.count, -1);
-    run.finished.assign(run.count, 0);
-    TasksInOrder tasks(run.count, helpers, FinishInReverse, &run);
+    Record record(helpers + 1);  // every task runs at once, the calling thread's among them
+    TasksInOrder tasks(helpers + 1, helpers, FinishInReverse, RecordTelling, &record);
     ASSERT_EQ(tasks.HelperCount(), helpers);
-    for (std::size_t index = 0; index < run.count; ++index) {
-      tasks.AwaitDone(index);
-      EXPECT_EQ(run.results[index], static_cast<int>(index) * 10);
+    tasks.Run();
+    std::vector<std::size_t> in_order;
+    for (std::size_t index = 0; index <= helpers; ++index) {
+      in_order.push_back(index);
+      EXPECT_EQ(record.results[index], static_cast<int>(index) * 10);
+      EXPECT_EQ(record.told_on[index], record.told_on[0]);
     }
-    EXPECT_EQ(run.finished.front(), run.count - 1);
-    EXPECT_EQ(run.finished.back(), 0u);
+    EXPECT_EQ(record.told, in_order);
+    EXPECT_GE(record.pauses, 1);
   }
 }
 
-TasksInOrder::Outcome FailAtThree(std::size_t index, bool, void* context) noexcept {
-  if (index != 3) {
-    static_cast<std::atomic<int>*>(context)->fetch_add(1);
-    return {};
-  }
+// A task's error ends the run once every index before it is told; the indexes after it are not.
+struct Failing {
+  std::vector<std::size_t> told;
+};
+
+TasksInOrder::Outcome FailAtThree(std::size_t index, bool, void*) noexcept {
+  if (index != 3) return {};
   try {
     throw std::runtime_error("three");
   } catch (...) {
@@ -58,40 +78,57 @@ TasksInOrder::Outcome FailAtThree(std::size_t index, bool, void* context) noexce
   }
 }
 
-// An error that ends the run is raised when its index is reached, not before; the helpers are
-// stopped and joined as the stack unwinds.
-TEST(TasksInOrder, RaisesATasksErrorWhenItsIndexIsReached) {
-  std::atomic<int> succeeded{0};
-  std::size_t reached = 0;
-  try {
-    TasksInOrder tasks(100, 2, FailAtThree, &succeeded);
-    for (; reached < 100; ++reached) tasks.AwaitDone(reached);
-    FAIL() << "no error raised";
-  } catch (const std::runtime_error& error) {
-    EXPECT_STREQ(error.what(), "three");
-  }
-  EXPECT_EQ(reached, 3u);
-  EXPECT_GE(succeeded.load(), 3);
+std::exception_ptr NoteTold(std::size_t index, void* context) noexcept {
+  if (index != TasksInOrder::kNoIndex) static_cast<Failing*>(context)->told.push_back(index);
+  return nullptr;
 }
 
-// With no helper at all, the waiting thread runs every task itself.
-TEST(TasksInOrder, WithoutHelpersTheWaitingThreadRunsEveryTask) {
-  std::atomic<int> succeeded{0};
-  TasksInOrder tasks(3, 0, FailAtThree, &succeeded);
-  for (std::size_t index = 0; index < 3; ++index) tasks.AwaitDone(index);
-  EXPECT_EQ(succeeded.load(), 3);
-  EXPECT_TRUE(tasks.IsDone(2));
+TEST(TasksInOrder, ATasksErrorEndsTheRunOnceTheIndexesBeforeItAreTold) {
+  for (unsigned helpers : {0u, 2u}) {
+    SCOPED_TRACE(helpers);
+    Failing failing;
+    try {
+      TasksInOrder tasks(100, helpers, FailAtThree, NoteTold, &failing);
+      tasks.Run();
+      FAIL() << "no error raised";
+    } catch (const std::runtime_error& error) {
+      EXPECT_STREQ(error.what(), "three");
+    }
+    EXPECT_EQ(failing.told, (std::vector<std::size_t>{0, 1, 2}));
+  }
+}
+
+// An error of the telling, such as output that cannot be written, ends the run at once.
+std::exception_ptr FailAtTellingTwo(std::size_t index, void* context) noexcept {
+  if (index == TasksInOrder::kNoIndex) return nullptr;
+  static_cast<Failing*>(context)->told.push_back(index);
+  if (index != 2) return nullptr;
+  try {
+    throw std::runtime_error("output");
+  } catch (...) {
+    return std::current_exception();
+  }
+}
+
+TEST(TasksInOrder, AnErrorOfTheTellingEndsTheRun) {
+  Failing failing;
+  TasksInOrder tasks(
+      100, 2, [](std::size_t, bool, void*) noexcept -> TasksInOrder::Outcome { return {}; },
+      FailAtTellingTwo, &failing);
+  EXPECT_THROW(tasks.Run(), std::runtime_error);
+  EXPECT_EQ(failing.told, (std::vector<std::size_t>{0, 1, 2}));
 }
 
 // Task 10 meets a shortage until it runs alone. Every task records whether it ran alone, how many
 // ran beside it, and on which thread.
 struct Shortage {
-  std::thread::id waiting_thread = std::this_thread::get_id();
+  std::thread::id calling_thread = std::this_thread::get_id();
   std::atomic<int> running{0};
   std::vector<int> runs = std::vector<int>(50, 0);
   std::vector<bool> alone = std::vector<bool>(50, false);
   std::vector<int> beside_when_alone = std::vector<int>(50, 0);
-  std::vector<bool> on_waiting_thread = std::vector<bool>(50, false);
+  std::vector<bool> on_calling_thread = std::vector<bool>(50, false);
+  std::vector<std::size_t> told;
 };
 
 TasksInOrder::Outcome ShortUntilAlone(std::size_t index, bool alone, void* context) noexcept {
@@ -102,44 +139,50 @@ TasksInOrder::Outcome ShortUntilAlone(std::size_t index, bool alone, void* conte
   ++run.runs[index];
   run.alone[index] = alone;
   if (alone) run.beside_when_alone[index] = beside;
-  run.on_waiting_thread[index] = std::this_thread::get_id() == run.waiting_thread;
+  run.on_calling_thread[index] = std::this_thread::get_id() == run.calling_thread;
   --run.running;
   return {nullptr, index == 10 && !alone};
 }
 
+std::exception_ptr NoteShortageTold(std::size_t index, void* context) noexcept {
+  if (index != TasksInOrder::kNoIndex) static_cast<Shortage*>(context)->told.push_back(index);
+  return nullptr;
+}
+
 // A task that asks to run again alone gets it: the helpers end, and it and every task not yet
-// begun run on the waiting thread with nothing beside them. The tasks before it are not run again.
+// begun run on the calling thread with nothing beside them. No other task runs twice, and every
+// index is told once, in order.
 TEST(TasksInOrder, ATaskThatMeetsAShortageRunsAgainAlone) {
   Shortage run;
   {
-    TasksInOrder tasks(50, 3, ShortUntilAlone, &run);
+    TasksInOrder tasks(50, 3, ShortUntilAlone, NoteShortageTold, &run);
     ASSERT_EQ(tasks.HelperCount(), 3u);
-    for (std::size_t index = 0; index < 50; ++index) tasks.AwaitDone(index);
+    tasks.Run();
     EXPECT_EQ(tasks.HelperCount(), 0u);
   }
+  std::vector<std::size_t> in_order;
   for (std::size_t index = 0; index < 50; ++index) {
     SCOPED_TRACE(index);
-    if (index == 10) {
-      EXPECT_EQ(run.runs[index], 2);
-    } else {
-      EXPECT_EQ(run.runs[index], 1);
-    }
+    in_order.push_back(index);
+    EXPECT_EQ(run.runs[index], index == 10 ? 2 : 1);
     if (run.alone[index]) {
-      EXPECT_TRUE(run.on_waiting_thread[index]);
+      EXPECT_TRUE(run.on_calling_thread[index]);
       EXPECT_EQ(run.beside_when_alone[index], 0);
     }
   }
   EXPECT_TRUE(run.alone[10]);
   EXPECT_TRUE(run.alone[49]);
+  EXPECT_EQ(run.told, in_order);
 }
 
 // Without helpers, every task is alone from the start, and a shortage is its answer.
 TEST(TasksInOrder, WithoutHelpersEveryTaskRunsAloneOnce) {
   Shortage run;
-  TasksInOrder tasks(50, 0, ShortUntilAlone, &run);
-  for (std::size_t index = 0; index < 50; ++index) tasks.AwaitDone(index);
+  TasksInOrder tasks(50, 0, ShortUntilAlone, NoteShortageTold, &run);
+  tasks.Run();
   EXPECT_EQ(run.runs, std::vector<int>(50, 1));
   EXPECT_EQ(run.alone, std::vector<bool>(50, true));
+  EXPECT_EQ(run.on_calling_thread, std::vector<bool>(50, true));
 }
 
 }  // namespace
