@@ -15,8 +15,19 @@ struct ThreadStart {
 };
 
 /// The threads run loops without recursion: a small stack leaves the address space to the
-/// readers' blocks, where a limit on it is low. Room is left for the sanitizers' own frames.
+/// readers' blocks, where a limit on it is low. The sanitizers keep their own data for each
+/// thread on the stack it is given, and need more.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr std::size_t kThreadStackSize = std::size_t{8} * 1024 * 1024;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr std::size_t kThreadStackSize = std::size_t{8} * 1024 * 1024;
+#else
 constexpr std::size_t kThreadStackSize = std::size_t{256} * 1024;
+#endif
+#else
+constexpr std::size_t kThreadStackSize = std::size_t{256} * 1024;
+#endif
 
 struct ThreadHandle {
   std::uintptr_t thread;
