@@ -125,9 +125,10 @@ struct Shortage {
   std::thread::id calling_thread = std::this_thread::get_id();
   std::atomic<int> running{0};
   std::vector<int> runs = std::vector<int>(50, 0);
-  std::vector<bool> alone = std::vector<bool>(50, false);
+  // char, not bool: the threads write neighbouring places, which vector<bool> packs into one word
+  std::vector<char> alone = std::vector<char>(50, 0);
   std::vector<int> beside_when_alone = std::vector<int>(50, 0);
-  std::vector<bool> on_calling_thread = std::vector<bool>(50, false);
+  std::vector<char> on_calling_thread = std::vector<char>(50, 0);
   std::vector<std::size_t> told;
 };
 
@@ -181,8 +182,8 @@ TEST(TasksInOrder, WithoutHelpersEveryTaskRunsAloneOnce) {
   TasksInOrder tasks(50, 0, ShortUntilAlone, NoteShortageTold, &run);
   tasks.Run();
   EXPECT_EQ(run.runs, std::vector<int>(50, 1));
-  EXPECT_EQ(run.alone, std::vector<bool>(50, true));
-  EXPECT_EQ(run.on_calling_thread, std::vector<bool>(50, true));
+  EXPECT_EQ(run.alone, std::vector<char>(50, 1));
+  EXPECT_EQ(run.on_calling_thread, std::vector<char>(50, 1));
 }
 
 }  // namespace
