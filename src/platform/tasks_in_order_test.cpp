@@ -138,9 +138,10 @@ TasksInOrder::Outcome ShortUntilAlone(std::size_t index, bool alone, void* conte
   // Long enough that the helpers are still busy when task 10 asks.
   std::this_thread::sleep_for(std::chrono::milliseconds(2));
   ++run.runs[index];
-  run.alone[index] = alone;
+  run.alone[index] = static_cast<char>(alone);
   if (alone) run.beside_when_alone[index] = beside;
-  run.on_calling_thread[index] = std::this_thread::get_id() == run.calling_thread;
+  run.on_calling_thread[index] =
+      static_cast<char>(std::this_thread::get_id() == run.calling_thread);
   --run.running;
   return {nullptr, index == 10 && !alone};
 }
