@@ -18,13 +18,14 @@ struct ThreadStart {
 /// readers' blocks, where a limit on it is low. The sanitizers keep their own data for each
 /// thread on the stack it is given, and need more.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr std::size_t kThreadStackSize = std::size_t{8} * 1024 * 1024;
+#define QUINTREL_SANITIZED_THREADS 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr std::size_t kThreadStackSize = std::size_t{8} * 1024 * 1024;
-#else
-constexpr std::size_t kThreadStackSize = std::size_t{256} * 1024;
+#define QUINTREL_SANITIZED_THREADS 1
 #endif
+#endif
+#ifdef QUINTREL_SANITIZED_THREADS
+constexpr std::size_t kThreadStackSize = std::size_t{8} * 1024 * 1024;
 #else
 constexpr std::size_t kThreadStackSize = std::size_t{256} * 1024;
 #endif
