@@ -46,7 +46,7 @@ struct Checks {
 // The steps of quintrel's own run, the path expansion, the existence test and the count, as far
 // as the exit code needs: the first tab decides it.
 Answer Check(const os::PathExpander& paths, const std::string& name) {
-  const bool holds_tabs = QuintrelU::HoldsTabs(paths.Expand(name));
+  const bool holds_tabs = QuintrelU::HoldsTabs(paths.ExpandForOpening(name));
   return {holds_tabs ? ConstU::kExitTabsFound : ConstU::kExitNoTabs, 0};
 }
 
@@ -120,10 +120,9 @@ int CheckAndTellEach(const std::vector<os::NameToCheck>& names) {
   const std::size_t count = names.size();
   Checks checks = {os::PathExpander(), names, std::unique_ptr<Answer[]>(new Answer[count]),
                    ConstU::kExitNoTabs};
-  // One checker per processor, this thread among them.
+  // One checker per processor; with one, this thread checks every name itself.
   const auto checkers = static_cast<unsigned>(std::min<std::size_t>(os::ProcessorCount(), count));
-  platform::TasksInOrder tasks(count, checkers > 1 ? checkers - 1 : 0, CheckName, TellName,
-                               &checks);
+  platform::TasksInOrder tasks(count, checkers > 1 ? checkers : 0, CheckName, TellName, &checks);
   tasks.Run();
   return checks.highest;
 }
@@ -131,7 +130,7 @@ int CheckAndTellEach(const std::vector<os::NameToCheck>& names) {
 void MainBlock() {
   AppU::SetAppName(ConstU::kApplicationName);
   if (NamesU::AsksForHelp()) ShowEachHelp();
-  platform::Halt(CheckAndTellEach(NamesU::NamesToCheck()));
+  platform::Halt(CheckAndTellEach(NamesU::TakeNamesToCheck()));
 }
 
 }  // namespace

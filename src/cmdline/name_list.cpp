@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/runtime.h"
 
@@ -27,8 +28,8 @@ bool AsksForHelp() {
   return os::AsksForHelp(*g_arguments);
 }
 
-std::vector<os::NameToCheck> NamesToCheck() {
-  return os::ExpandNames(*g_arguments);
+std::vector<os::NameToCheck> TakeNamesToCheck() {
+  return os::ExpandNames(std::move(*g_arguments));
 }
 
 }  // namespace NamesU

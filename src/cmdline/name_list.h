@@ -13,8 +13,9 @@ namespace NamesU {
 bool AsksForHelp();
 
 /// The names to check, in order, each shown as given or, where a pattern stood, as found. A name
-/// that begins with "/" or "-" is a file's name like any other.
-std::vector<os::NameToCheck> NamesToCheck();
+/// that begins with "/" or "-" is a file's name like any other. Taken once: the arguments are
+/// moved into them.
+std::vector<os::NameToCheck> TakeNamesToCheck();
 
 extern const platform::Unit kUnit;
 

@@ -16,6 +16,7 @@ namespace {
 int g_argc = 0;
 char** g_argv = nullptr;
 std::string g_raw_command_line;
+bool g_raw_command_line_taken = false;
 std::vector<std::string_view> g_arguments;
 TextWriter g_standard_output;
 UnitTable g_units(nullptr, 0);
@@ -33,7 +34,6 @@ bool g_failure_report_hooked = false;
 void StartSystem() {
   std::set_new_handler(RaiseOutOfMemory);
   os::PrepareProcess();
-  g_raw_command_line = os::TakeRawCommandLine(g_argc, g_argv);
   if (g_argc > 1) g_arguments.assign(g_argv + 1, g_argv + g_argc);
 }
 
@@ -98,7 +98,12 @@ void StartUp() {
 const Unit kSystemUnit = {"System", StartSystem, ShutDownSystem};
 const Unit kSysUtilsUnit = {"SysUtils", StartSysUtils, ShutDownSysUtils};
 
+// Formed at its first use: quintrel-each never needs it, and its lists of names are long.
 const std::string& RawCommandLine() {
+  if (!g_raw_command_line_taken) {
+    g_raw_command_line = os::TakeRawCommandLine(g_argc, g_argv);
+    g_raw_command_line_taken = true;
+  }
   return g_raw_command_line;
 }
 
@@ -142,6 +147,7 @@ void Halt(int exit_code) {
 void Run(int argc, char** argv, const Unit* units, std::size_t unit_count, void (*main_block)()) {
   g_argc = argc;
   g_argv = argv;
+  g_raw_command_line_taken = false;
   g_units = UnitTable(units, unit_count);
   try {
     StartUp();

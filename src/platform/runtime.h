@@ -15,7 +15,7 @@ namespace platform {
 constexpr int kExitFailure = 2;
 constexpr int kExitStartUpFailure = 217;
 
-/// The raw command line, taken once at start-up.
+/// The raw command line, taken once, at its first use.
 const std::string& RawCommandLine();
 
 /// The arguments after the program's name as the C runtime passed them, seen in place.

@@ -99,7 +99,7 @@ void TasksInOrder::TellWhatIsKnown(os::LockHolder& holder) {
 void TasksInOrder::Run() {
   {
     os::LockHolder holder(lock_);
-    RunTasks(holder, helper_count_ == 0);
+    if (helper_count_ == 0) RunTasks(holder, true);
     while (!failure_ && next_to_tell_ < count_ && !helpers_stop_) all_told_.Wait(holder);
   }
   JoinHelpers();

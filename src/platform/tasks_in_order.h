@@ -10,11 +10,13 @@
 
 namespace platform {
 
-/// Runs a task for every index from 0 to count - 1, on helper threads and on the thread that
-/// calls Run, and tells each index in order as soon as its task and every one before it are
-/// done: the thread that finishes the last of them tells it, one thread at a time, so that a
-/// known result never waits for a task after it. When the teller has told all it can, it pauses
-/// (output is written out there) before it goes on with other tasks.
+/// Runs a task for every index from 0 to count - 1, on helper threads (or, with none, on the
+/// thread that calls Run, which otherwise only waits: a thread started beside a busy one may
+/// share its processor for a while), and tells each index in order as soon as its task and
+/// every one before it are done: the thread that finishes the last of them tells it, one thread
+/// at a time, so that a known result never waits for a task after it. When the teller has told
+/// all it can, it pauses (output is written out there) before it goes on with other tasks. Only
+/// the thread that calls Run waits on the others.
 ///
 /// A task reports into storage of the caller's own, one place per index, and raises nothing. It
 /// gives back an error that ends the whole run (std::current_exception()), raised by Run once
@@ -41,8 +43,8 @@ class TasksInOrder {
   TasksInOrder(const TasksInOrder&) = delete;
   TasksInOrder& operator=(const TasksInOrder&) = delete;
 
-  /// Runs tasks on this thread too, and returns once every index is told and the helpers have
-  /// ended; raises the error that ended the run, if any. Called once.
+  /// Returns once every index is told and the helpers have ended; raises the error that ended
+  /// the run, if any. Called once.
   void Run();
 
   /// How many helper threads run.

@@ -47,14 +47,14 @@ TasksInOrder::Outcome FinishInReverse(std::size_t index, bool, void* context) no
 // The indexes are told in order however the tasks finish, each once, all by the thread that
 // finished task 0, the last: it finds the others done.
 TEST(TasksInOrder, TellsEachIndexInOrderByTheThreadThatFinishesTheLastBeforeIt) {
-  for (unsigned helpers : {1u, 3u, 7u}) {
+  for (unsigned helpers : {2u, 4u, 8u}) {
     SCOPED_TRACE(helpers);
-    Record record(helpers + 1);  // every task runs at once, the calling thread's among them
-    TasksInOrder tasks(helpers + 1, helpers, FinishInReverse, RecordTelling, &record);
+    Record record(helpers);  // every task runs at once, one on each helper
+    TasksInOrder tasks(helpers, helpers, FinishInReverse, RecordTelling, &record);
     ASSERT_EQ(tasks.HelperCount(), helpers);
     tasks.Run();
     std::vector<std::size_t> in_order;
-    for (std::size_t index = 0; index <= helpers; ++index) {
+    for (std::size_t index = 0; index < helpers; ++index) {
       in_order.push_back(index);
       EXPECT_EQ(record.results[index], static_cast<int>(index) * 10);
       EXPECT_EQ(record.told_on[index], record.told_on[0]);
@@ -152,8 +152,8 @@ std::exception_ptr NoteShortageTold(std::size_t index, void* context) noexcept {
 }
 
 // A task that asks to run again alone gets it: the helpers end, and it and every task not yet
-// begun run on the calling thread with nothing beside them. No other task runs twice, and every
-// index is told once, in order.
+// begun run on the calling thread with nothing beside them; before that, the helpers run every
+// task. No other task runs twice, and every index is told once, in order.
 TEST(TasksInOrder, ATaskThatMeetsAShortageRunsAgainAlone) {
   Shortage run;
   {
@@ -167,8 +167,8 @@ TEST(TasksInOrder, ATaskThatMeetsAShortageRunsAgainAlone) {
     SCOPED_TRACE(index);
     in_order.push_back(index);
     EXPECT_EQ(run.runs[index], index == 10 ? 2 : 1);
+    EXPECT_EQ(run.on_calling_thread[index], run.alone[index]);
     if (run.alone[index]) {
-      EXPECT_TRUE(run.on_calling_thread[index]);
       EXPECT_EQ(run.beside_when_alone[index], 0);
     }
   }

@@ -90,9 +90,9 @@ bool TallyTabs(const std::string& file_name, std::int64_t& count) {
   return true;
 }
 
-bool HoldsTabs(const std::string& full_path) {
+bool HoldsTabs(const std::string& expanded_path) {
   std::int64_t tabs = 0;
-  Tally(full_path, FindTabInBlock, true, tabs);
+  Tally(expanded_path, FindTabInBlock, true, tabs);
   return tabs != 0;
 }
 

@@ -13,10 +13,11 @@ namespace QuintrelU {
 /// Every failure raises EInOutError; count then holds the tabs read so far. Always true.
 bool TallyTabs(const std::string& file_name, std::int64_t& count);
 
-/// Whether the file at a full path holds a byte 9 before its first byte 26, read no further than
-/// the block that decides it: a failure after that block is not met. A file that os::FileExists
-/// does not find raises EInOutError(kErrorFileNotFound), as any other failure raises its own.
-bool HoldsTabs(const std::string& full_path);
+/// Whether the file at an expanded path (os::PathExpander) holds a byte 9 before its first byte
+/// 26, read no further than the block that decides it: a failure after that block is not met. A
+/// file that os::FileExists does not find raises EInOutError(kErrorFileNotFound), as any other
+/// failure raises its own.
+bool HoldsTabs(const std::string& expanded_path);
 
 /// What TallyTabs does with each block it reads: adds its tabs to *tab_total (an int64_t);
 /// false once a byte 26 has ended the text.

@@ -17,6 +17,6 @@ struct NameToCheck {
 bool AsksForHelp(const std::vector<std::string>& arguments);
 
 /// The names the arguments stand for, in the order to check and tell them.
-std::vector<NameToCheck> ExpandNames(const std::vector<std::string>& arguments);
+std::vector<NameToCheck> ExpandNames(std::vector<std::string> arguments);
 
 }  // namespace os

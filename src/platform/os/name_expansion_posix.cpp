@@ -1,15 +1,17 @@
 #include "platform/os/name_expansion.h"
 
+#include <utility>
+
 namespace os {
 
 bool AsksForHelp(const std::vector<std::string>&) {
   return false;
 }
 
-std::vector<NameToCheck> ExpandNames(const std::vector<std::string>& arguments) {
+std::vector<NameToCheck> ExpandNames(std::vector<std::string> arguments) {
   std::vector<NameToCheck> names;
   names.reserve(arguments.size());
-  for (const std::string& argument : arguments) names.push_back({argument, 0});
+  for (std::string& argument : arguments) names.push_back({std::move(argument), 0});
   return names;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "platform/os/ansi_text_win32.h"
 #include "platform/os/name_expansion.h"
@@ -101,18 +102,18 @@ bool AsksForHelp(const std::vector<std::string>& arguments) {
 }
 
 // A name that is neither a pattern nor under /S is checked as given, as quintrel would check it.
-std::vector<NameToCheck> ExpandNames(const std::vector<std::string>& arguments) {
+std::vector<NameToCheck> ExpandNames(std::vector<std::string> arguments) {
   const bool below =
       std::any_of(arguments.begin(), arguments.end(),
                   [](const std::string& argument) { return IsSwitch(argument, 'S'); });
   std::vector<NameToCheck> names;
-  for (const std::string& argument : arguments) {
+  for (std::string& argument : arguments) {
     if (IsSwitch(argument, 'S')) continue;
     const std::wstring wide = WideText(argument);
     const std::size_t folder_length = FolderPartLength(wide);
     const std::wstring last = wide.substr(folder_length);
     if (!below && !IsPattern(last)) {
-      names.push_back({argument, 0});
+      names.push_back({std::move(argument), 0});
       continue;
     }
     const std::size_t before = names.size();

@@ -16,6 +16,9 @@ class PathExpander {
  public:
   PathExpander();
   std::string Expand(const std::string& name) const;
+  /// The file that Expand names, named as the system finds it with the least work: from the
+  /// working folder where the file lies below it (POSIX: fewer folders to walk), else in full.
+  std::string ExpandForOpening(const std::string& name) const;
 
  private:
   std::string working_folder_;  // where the system does not keep it for the process itself

@@ -2,6 +2,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/os/long_path_posix.h"
@@ -19,25 +21,33 @@ std::string CurrentDirectory() {
   return buffer.data();
 }
 
-// "\" is an ordinary character here. A trailing "/" is kept, so that "notes.txt/" names no file.
-std::string ResolveDots(const std::string& absolute) {
-  std::vector<std::string> parts;
-  std::string::size_type start = 0;
-  while (start <= absolute.size()) {
-    std::string::size_type end = absolute.find('/', start);
-    if (end == std::string::npos) end = absolute.size();
-    const std::string part = absolute.substr(start, end - start);
+// Appends path's components to full, "." left out and ".." taking the last one off; full is
+// empty or begins with "/". "\" is an ordinary character here.
+void AppendResolved(std::string_view path, std::string* full) {
+  std::string_view::size_type start = 0;
+  while (start <= path.size()) {
+    std::string_view::size_type end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view part = path.substr(start, end - start);
     if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
+      const std::string::size_type last = full->rfind('/');
+      full->resize(last == std::string::npos ? 0 : last);
     } else if (!part.empty() && part != ".") {
-      parts.push_back(part);
+      full->push_back('/');
+      full->append(part);
     }
     start = end + 1;
   }
+}
+
+// The full path of name (not empty) in folder, or of name alone where folder is empty. A
+// trailing "/" is kept, so that "notes.txt/" names no file.
+std::string ResolveDots(std::string_view folder, std::string_view name) {
   std::string full;
-  for (const std::string& part : parts) full += "/" + part;
-  const bool trailing_slash = absolute.back() == '/';
-  if (full.empty() || trailing_slash) full += "/";
+  full.reserve(folder.size() + name.size() + 2);
+  AppendResolved(folder, &full);
+  AppendResolved(name, &full);
+  if (full.empty() || name.back() == '/') full.push_back('/');
   return full;
 }
 
@@ -61,11 +71,23 @@ PathExpander::PathExpander() : working_folder_(CurrentDirectory()) {}
 
 std::string PathExpander::Expand(const std::string& name) const {
   if (name.empty()) return {};
-  if (name.front() == '/') return ResolveDots(name);
+  if (name.front() == '/') return ResolveDots({}, name);
   // In a directory that has been removed, the name as given still tells the user what was
   // looked for; it finds nothing there.
   if (working_folder_.empty()) return name;
-  return ResolveDots(working_folder_ + "/" + name);
+  return ResolveDots(working_folder_, name);
+}
+
+// The process's own working folder is the one read at the start: the program never changes it.
+// Were it renamed meanwhile, the name from it would still find the file, as a new run would.
+std::string PathExpander::ExpandForOpening(const std::string& name) const {
+  std::string full = Expand(name);
+  const std::string::size_type folder_length = working_folder_.size();
+  const bool below = folder_length > 1 && full.size() > folder_length + 1 &&
+                     full[folder_length] == '/' &&
+                     full.compare(0, folder_length, working_folder_) == 0;
+  if (below) full.erase(0, folder_length + 1);
+  return full;
 }
 
 bool FileExists(const std::string& full_path) {

@@ -41,6 +41,35 @@ TEST(ExpandPath, DoesNotFollowLinks) {
   EXPECT_EQ(os::ExpandPath(dir.Join("link/../x")), dir.Join("x"));
 }
 
+// Named from the working folder, a name needs no walk down to it; dots are resolved first, so
+// that "link/../x" stays the x beside the link, as the full path names it.
+TEST(PathExpander, NamesFilesBelowTheWorkingFolderFromIt) {
+  TempDir dir;
+  const std::string parent = std::filesystem::path(dir.path()).parent_path().string();
+  const std::string previous = std::filesystem::current_path().string();
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+  struct Case {
+    std::string name;
+    std::string for_opening;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"notes.txt", "notes.txt"},
+      {"link/../notes.txt", "notes.txt"},
+      {"./a/../b/x", "b/x"},
+      {dir.Join("x"), "x"},
+      {".", dir.path()},
+      {"./", dir.path() + "/"},
+      {"../x", parent + "/x"},
+      {dir.path() + "-beside/x", dir.path() + "-beside/x"},
+  };
+  const os::PathExpander paths;
+  for (const Case& c : cases) EXPECT_EQ(paths.ExpandForOpening(c.name), c.for_opening) << c.name;
+  ASSERT_EQ(chdir("/"), 0);
+  EXPECT_EQ(os::PathExpander().ExpandForOpening("x"), "/x") << "nothing to leave out";
+  ASSERT_EQ(chdir(previous.c_str()), 0);
+}
+
 TEST(FileExists, AcceptsAnyEntryButADirectory) {
   TempDir dir;
   const std::string file = dir.WriteFile("f", "x");

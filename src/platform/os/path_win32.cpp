@@ -43,6 +43,11 @@ std::string PathExpander::Expand(const std::string& name) const {
   return ExpandPath(name);
 }
 
+// A long path must be full to take its prefix.
+std::string PathExpander::ExpandForOpening(const std::string& name) const {
+  return Expand(name);
+}
+
 // The first match of the name as a pattern: "*" and "?" act as wildcards here.
 bool FileExists(const std::string& full_path) {
   WIN32_FIND_DATAA entry;
