@@ -140,9 +140,15 @@ bool CatchBreakSignal() {
   return false;
 }
 
-// A break signal, once sent, is handled by the time the call that let go returns, as the
-// counting threads have ended; none is sent after. Only now may the old action come back.
+// A break signal can still be pending once the lease is let go, on a thread that had it blocked
+// or was not scheduled in time. Ignoring the signal first drops it wherever it waits, so that an
+// old default action, which ends the process, never meets it; then the mask and the old action
+// come back.
 void PutBackBreakSignal() {
+  struct sigaction ignore = {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  static_cast<void>(sigaction(kBreakSignal, &ignore, nullptr));
   static_cast<void>(pthread_sigmask(SIG_SETMASK, &g_state.mask_before, nullptr));
   static_cast<void>(sigaction(kBreakSignal, &g_state.break_action_before, nullptr));
 }

@@ -186,4 +186,36 @@ TEST_F(ReadLeasePosix, TheBreakIsHeardWhereTheSignalWasBlocked) {
   EXPECT_EQ(sigismember(&after, SIGIO), 1) << "the mask was not put back";
 }
 
+// A break signal that reaches a thread only after the lease is let go (the thread had it
+// blocked, or was not scheduled in time) is dropped, not met at the default action, which would
+// end the process. In a child, where that action is the default.
+TEST_F(ReadLeasePosix, ABreakSignalStillPendingAtTheReleaseEndsNothing) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGIO, SIG_DFL);
+    sigset_t break_signal;
+    sigemptyset(&break_signal);
+    sigaddset(&break_signal, SIGIO);
+    pthread_sigmask(SIG_BLOCK, &break_signal, nullptr);
+    std::atomic<bool> released{false};
+    std::thread late([&] {  // starts with the signal blocked, as this thread has it now
+      while (!released.load()) std::this_thread::yield();
+      pthread_sigmask(SIG_UNBLOCK, &break_signal, nullptr);
+    });
+    os::ReadLease lease;
+    if (!lease.Take(fd_)) _exit(3);
+    pthread_kill(late.native_handle(), SIGIO);
+    static_cast<void>(lease.Release());
+    released.store(true);
+    late.join();
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "no lease in the child";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
 }  // namespace
