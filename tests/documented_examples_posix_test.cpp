@@ -149,6 +149,35 @@ TEST_F(DocumentedExamples, QuintrelEachChecksEveryName) {
   }
 }
 
+// xargs turns any code from 1 to 125 into its own 123; the README's way with every name in one
+// run gives quintrel-each's own: 1 for tabs, 2 for a name that could not be checked.
+TEST_F(DocumentedExamples, QuintrelEachsOwnExitCodeThroughTheShell) {
+  struct Case {
+    const char* files;  // made and staged; a file removed after it was staged is still listed
+    std::string out;
+  };
+  const Case cases[] = {
+      {"printf 'x = 1\\n' > clean.py\ngit add .\n",
+       "xargs exited with 0\nquintrel-each exited with 0\n"},
+      {"printf 'x = 1\\n' > clean.py\nprintf '\\t\\n' > tabs.py\ngit add .\n",
+       "xargs exited with 123\ntabs.py: holds tabs\nquintrel-each exited with 1\n"},
+      {"printf 'x = 1\\n' > clean.py\nprintf '\\t\\n' > tabs.py\ngit add .\nrm clean.py\n",
+       "xargs exited with 123\nclean.py: could not be checked\ntabs.py: holds tabs\n"
+       "quintrel-each exited with 2\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.files);
+    std::filesystem::remove_all(dir_.Join("repo"));
+    const RunResult result =
+        RunScript(std::string("set -e\ngit init -q repo && cd repo\n") + c.files +
+                  "set +e\n"
+                  "git ls-files -z -- '*.py' | xargs -0 quintrel-each >/dev/null 2>&1\n"
+                  "echo \"xargs exited with $?\"\n" +
+                  DocumentedExample(README_PATH, "each-code.sh"));
+    EXPECT_EQ(result.out, c.out);
+  }
+}
+
 // The hook that the repository offers, run by the pre-commit framework itself as the README's
 // configuration asks for it, from a copy of the repository that stands where the address would.
 TEST_F(DocumentedExamples, ThePreCommitFrameworkRefusesEveryStagedFileWithTabs) {

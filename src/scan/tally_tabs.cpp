@@ -22,8 +22,8 @@ bool FindTabInBlock(platform::ByteBlock block, void* tab_total) {
 
 namespace {
 
-// The lease is one per process (os::ReadLease): large files counted side by side, as
-// quintrel-each counts them, take turns.
+// Large files counted side by side, as quintrel-each counts them, wait their turn for the
+// process's one lease (os::ReadLease) rather than be counted in one pass each.
 os::Lock g_one_lease_at_a_time;
 
 // The readers stop once a writer has asked for the file, or the process is told to stop.

@@ -1,5 +1,6 @@
 #include <errno.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -9,6 +10,29 @@
 #include <iterator>
 
 #include "platform/os/read_lease.h"
+
+// The file systems' own numbers where an older <linux/magic.h> lacks their names.
+#ifndef BCACHEFS_SUPER_MAGIC
+#define BCACHEFS_SUPER_MAGIC 0xCA451A4E
+#endif
+#ifndef JFS_SUPER_MAGIC
+#define JFS_SUPER_MAGIC 0x3153464A
+#endif
+#ifndef HFS_SUPER_MAGIC
+#define HFS_SUPER_MAGIC 0x4244
+#endif
+#ifndef HFSPLUS_SUPER_MAGIC
+#define HFSPLUS_SUPER_MAGIC 0x482B
+#endif
+#ifndef NTFS_SB_MAGIC
+#define NTFS_SB_MAGIC 0x5346544E
+#endif
+#ifndef NTFS3_SUPER_MAGIC
+#define NTFS3_SUPER_MAGIC 0x7366746E
+#endif
+#ifndef EXFAT_SUPER_MAGIC
+#define EXFAT_SUPER_MAGIC 0x2011BAB0
+#endif
 
 namespace os {
 namespace {
@@ -67,23 +91,23 @@ bool WrittenOnlyThroughThisKernel(int fd) {
   struct statfs status;
   if (fstatfs(fd, &status) != 0) return false;
   switch (static_cast<unsigned long>(status.f_type)) {
-    case 0xEF53UL:      // ext2, ext3, ext4
-    case 0x58465342UL:  // xfs
-    case 0x9123683EUL:  // btrfs
-    case 0x01021994UL:  // tmpfs
-    case 0x858458F6UL:  // ramfs
-    case 0xF2F52010UL:  // f2fs
-    case 0x794C7630UL:  // overlayfs
-    case 0xCA451A4EUL:  // bcachefs
-    case 0x3153464AUL:  // jfs
-    case 0x52654973UL:  // reiserfs
-    case 0x4244UL:      // hfs
-    case 0x482BUL:      // hfs+
-    case 0x3434UL:      // nilfs2
-    case 0x4D44UL:      // vfat, msdos
-    case 0x2011BAB0UL:  // exfat
-    case 0x5346544EUL:  // ntfs (the old driver)
-    case 0x7366746EUL:  // ntfs3
+    case EXT4_SUPER_MAGIC:  // ext2 and ext3 too
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case RAMFS_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC:
+    case BCACHEFS_SUPER_MAGIC:
+    case JFS_SUPER_MAGIC:
+    case REISERFS_SUPER_MAGIC:
+    case HFS_SUPER_MAGIC:
+    case HFSPLUS_SUPER_MAGIC:
+    case NILFS_SUPER_MAGIC:
+    case MSDOS_SUPER_MAGIC:  // vfat too
+    case EXFAT_SUPER_MAGIC:
+    case NTFS_SB_MAGIC:  // the old driver
+    case NTFS3_SUPER_MAGIC:
       return true;
     default:
       return false;
