@@ -11,8 +11,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=scripts/output-folder.sh
 source scripts/output-folder.sh
-out=$(realpath -m "${1:-build/deb}")
-shift || true
+# The first argument names the folder unless it is one of dpkg-buildpackage's options.
+folder=build/deb
+if [ $# -gt 0 ] && [[ $1 != -* ]]; then
+  folder=$1
+  shift
+fi
+out=$(realpath -m -- "$folder")
 made_list=MADE-BY-BUILD-DEB
 refuse_unless_replaceable build-deb.sh "$out" "$made_list" cat "$PWD"
 if [ -z "${SOURCE_DATE_EPOCH:-}" ] && git rev-parse --git-dir >/dev/null 2>&1; then

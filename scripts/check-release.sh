@@ -14,10 +14,10 @@ if [ "${1:-}" = --only ]; then
   only=$2
   shift 2
 fi
-folder=$(realpath "$1")
+folder=$(realpath -- "$1")
 repository=${2:-}
 part() { [ -z "$only" ] || [ "$only" = "$1" ]; }
-sample=$(realpath "$(dirname "$0")/../samples/notes.txt")
+sample=$(realpath -- "$(dirname "$0")/../samples/notes.txt")
 fail() {
   echo "check-release: $*" >&2
   exit 1
@@ -89,18 +89,19 @@ if part archives; then
 fi
 
 # What a program alone in a root of its own says of the sample beside it, as root or in a user
-# namespace: nothing of the host's is there.
+# namespace: nothing of the host's is there. Its exit code ends what it says.
 run_in_empty_root() {
-  local program=$1 empty
+  local program=$1 empty code=0
   empty=$(mktemp -d)
   cp "$program" "$empty/quintrel"
   cp "$sample" "$empty/notes.txt"
   if [ "$(id -u)" = 0 ]; then
-    chroot "$empty" /quintrel /notes.txt || true
+    chroot "$empty" /quintrel /notes.txt || code=$?
   else
-    unshare -r chroot "$empty" /quintrel /notes.txt || true
+    unshare -r chroot "$empty" /quintrel /notes.txt || code=$?
   fi
   rm -rf "$empty"
+  echo "exit code $code"
 }
 if part roots; then
   unpacked=$(mktemp -d)
@@ -114,9 +115,9 @@ if part roots; then
     fi
     tar -xzf "$folder/quintrel-$version-linux-$arch.tar.gz" -C "$unpacked"
     report=$(run_in_empty_root "$unpacked/quintrel-$version-linux-$arch/quintrel")
-    [ "$report" = "$(printf '\nQuintrel: 5 Tabs found in /notes.txt')" ] ||
+    [ "$report" = "$(printf '\nQuintrel: 5 Tabs found in /notes.txt\nexit code 1')" ] ||
       fail "the $arch program alone in a root said [$report]"
-    echo "check-release: $arch, alone in its root: $(tail -n 1 <<<"$report")"
+    echo "check-release: $arch, alone in its root: $(sed -n 2p <<<"$report"), exit code 1"
   done
 fi
 echo "check-release: $folder: ${only:-every part} checked"

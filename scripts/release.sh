@@ -44,7 +44,7 @@ refuse() {
   echo "release: $*" >&2
   exit 2
 }
-out=$(realpath -m "${1:-dist}")
+out=$(realpath -m -- "${1:-dist}")
 checksummed_names() { sed -E 's/^[0-9a-f]{64} [ *]//' "$1"; }
 refuse_unless_replaceable release.sh "$out" SHA256SUMS checksummed_names "$root"
 
@@ -63,6 +63,10 @@ changelog_version=$(sed -n '1s/^quintrel (\(.*\)).*/\1/p' debian/changelog)
   refuse "the versions disagree: CMakeLists.txt has '$version', debian/changelog '$changelog_version'"
 [ -z "$(git status --porcelain)" ] ||
   refuse "the tree has uncommitted changes; a release is made from a commit only"
+# Attributes kept outside the commit would change what git archive puts in the source tarball.
+[ ! -s "$(git rev-parse --git-path info/attributes)" ] ||
+  refuse "the repository has attributes of its own (.git/info/attributes); a release is made" \
+    "from what the commit holds only"
 commit=$(git rev-parse HEAD)
 SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
 export SOURCE_DATE_EPOCH
@@ -104,7 +108,11 @@ pack() {
 }
 
 source_tarball=$dist/quintrel-$version.tar.gz
-git archive --format=tar --prefix="quintrel-$version/" HEAD | gzip -9n >"$source_tarball"
+# No system or user configuration, and the repository's own overridden, where it shapes the
+# archive: line ends, the files' modes, attributes from elsewhere.
+GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_GLOBAL=/dev/null git -c core.autocrlf=false -c core.eol=lf \
+  -c core.attributesFile=/dev/null -c tar.umask=0002 \
+  archive --format=tar --prefix="quintrel-$version/" HEAD | gzip -9n >"$source_tarball"
 tar -xzf "$source_tarball" -C "$work"
 cd "$work/quintrel-$version"
 
@@ -175,10 +183,16 @@ buildinfo >"$dist/BUILDINFO"
 step "the release checked" scripts/check-release.sh "$dist" "$root"
 
 # Only a previous release of this command is in the way; it goes only once the new one is
-# complete and checked.
+# complete and checked, and only if it is still no more than that release: the build took
+# minutes, and anything put into the folder meanwhile is not this command's to remove.
+refuse_unless_replaceable release.sh "$out" SHA256SUMS checksummed_names "$root"
 if [ -e "$out" ]; then
-  mv "$out" "$work/previous"
+  mv -- "$out" "$work/previous"
 fi
-mv "$dist" "$out"
+if ! mv -- "$dist" "$out"; then
+  if [ -e "$work/previous" ]; then mv -- "$work/previous" "$out"; fi
+  echo "release: the release could not be moved to $out, which is left as it was" >&2
+  exit 1
+fi
 echo "release: $out"
 cat "$out/SHA256SUMS"

@@ -296,12 +296,17 @@ check_release() {
 
   echo "== The release as another user (nobody, or this one when not root), from a shallow clone"
   echo "   with its HEAD detached, in a folder of its own, umask 077, another locale and time zone,"
-  echo "   build flags and a home that would change the bytes if they reached a build, a day ahead"
+  echo "   build flags, a home and the clone's own Git configuration (core.autocrlf, tar.umask)"
+  echo "   that would change the bytes if they reached a build, a day ahead"
   local other=/var/tmp/quintrel-release-other runner=()
   rm -rf "$other" "$other-out" "$other-home"
   # A shallow clone, its HEAD detached: no history and no branch are needed.
   git clone -q --depth 1 "file://$root" "$other"
   git -C "$other" checkout -q --detach
+  # The repository's own Git configuration, which the builder's environment does not carry,
+  # must not reach the source tarball either.
+  git -C "$other" config core.autocrlf true
+  git -C "$other" config tar.umask 0077
   mkdir -p "$other-home/.config/dpkg"
   echo 'APPEND CXXFLAGS -O0' >"$other-home/.config/dpkg/buildflags.conf"
   if [ "$(id -u)" = 0 ]; then
@@ -344,7 +349,7 @@ check_release() {
 
   echo "== What the release refuses, with exit code 2, removing nothing: the repository, a folder"
   echo "   above it, a home, a file, someone else's folder; uncommitted changes, versions that"
-  echo "   disagree"
+  echo "   disagree, attributes kept outside the commit"
   local refused=$root/build/release-refused scratch_home
   scratch_home=$(mktemp -d)
   echo "a file of the user's own" >"$scratch_home/notes"
@@ -367,6 +372,12 @@ check_release() {
   git -C "$clone" -c user.name=T -c user.email=t@example.org commit -qam "another version"
   expect_release_refused "$clone" "$refused" "versions disagree"
   git -C "$clone" reset -q --hard HEAD~1
+  local attributes
+  attributes=$(git -C "$clone" rev-parse --absolute-git-dir)/info/attributes
+  mkdir -p "$(dirname "$attributes")"
+  echo '*.md export-ignore' >"$attributes"
+  expect_release_refused "$clone" "$refused" "attributes of its own"
+  rm -f "$attributes"
 
   echo "== A step that fails late, in the aarch64 build only: the release stops there, its log"
   echo "   shown, with exit code 1 and nothing left behind"
@@ -381,7 +392,7 @@ check_release() {
     fail "a failed release left a folder behind"
   git -C "$clone" reset -q --hard HEAD~1
   echo "refused: the repository, a folder above it, a home, a file, someone else's folder," \
-    "a changed tree, versions that disagree; a failed aarch64 step stopped the release with its" \
+    "a changed tree, versions that disagree, .git/info/attributes; a failed aarch64 step stopped the release with its" \
     "log and left nothing behind"
 }
 

@@ -105,6 +105,11 @@ TEST_F(QuintrelEach, AnswersEveryNameAsQuintrelDoesAndShowsItAsGiven) {
   dir_.WriteFile("\xff\xfe not utf-8.txt", "\t");
   dir_.WriteFile("ctrl-z.txt", "text\x1a\tafter its end");
   std::filesystem::create_directory(dir_.Join("sub"));
+  // ".." is taken off by the name's text, as quintrel takes it: not the folder above the link's
+  // target, where a clean tabs.txt stands.
+  std::filesystem::create_directories(dir_.Join("elsewhere/inner"));
+  dir_.WriteFile("elsewhere/tabs.txt", "no tabs\n");
+  std::filesystem::create_directory_symlink(dir_.Join("elsewhere/inner"), dir_.Join("link"));
   const std::string too_long(300, 'x');  // longer than any file system's component
   const std::vector<Name> table = {
       Tabs("tabs.txt"),
@@ -121,6 +126,7 @@ TEST_F(QuintrelEach, AnswersEveryNameAsQuintrelDoesAndShowsItAsGiven) {
       Unchecked("", "File not found."),
       Tabs(dir_.Join("tabs.txt")),
       Tabs("sub/../tabs.txt"),
+      Tabs("link/../tabs.txt"),
   };
   ExpectAnswers(Run(NamesOf(table)), table, 2);
 
@@ -137,6 +143,32 @@ TEST_F(QuintrelEach, AnswersEveryNameAsQuintrelDoesAndShowsItAsGiven) {
   for (const Case& c : codes) {
     EXPECT_EQ(Run(c.names).exit_code, c.exit_code) << c.names.size() << " names";
   }
+}
+
+// Both streams in one file, as `2>&1` gives them: a name's reason comes after the lines told
+// before it, though standard output is buffered there and standard error is not. The first
+// name's check ends last, so that every line is told at once.
+TEST_F(QuintrelEach, WithBothStreamsInOneFileTheLinesKeepTheirOrder) {
+  for (const char* name : {"first.txt", "last.txt"}) dir_.WriteFile(name, "\t");
+  RunOptions options;
+  options.program = "/bin/sh";
+  options.argv0 = "sh";
+  options.args = {"-c",
+                  "exec \"$0\" \"$@\" 2>&1",
+                  QUINTREL_EACH_FAULT_INJECTION_PATH,
+                  "first.txt",
+                  "missing.txt",
+                  "last.txt"};
+  options.directory = dir_.path();
+  options.environment = FaultSettings("first-done-last", 2);
+  const RunResult result = RunProgram(options);
+  EXPECT_EQ(result.out,
+            "first.txt read after last.txt closed\n"
+            "first.txt: holds tabs\n"
+            "quintrel-each: missing.txt: File not found.\n"
+            "missing.txt: could not be checked\n"
+            "last.txt: holds tabs\n");
+  EXPECT_EQ(result.exit_code, 2);
 }
 
 // A FIFO is read as quintrel reads it, until its writer goes away; a file that only its owner may
