@@ -2,9 +2,9 @@
 # Runs the named stages, all of the default ones when none is named. Each stage installs what it
 # needs, builds through the presets and runs their CTest tests by label (README, Testing); what
 # is left here is what needs more than one tree: the clean Debian builds and the releases.
-#   linux     source format and includes, the README's plain build and first command, clang-tidy;
-#             ctest: the programs' hardening and install (posix), the Linux unit and end-to-end
-#             tests and the manual pages (test-posix)
+#   linux     the README's plain build and first command, clang-tidy (run-clang-tidy); ctest:
+#             the programs' hardening and install (posix), the Linux unit and end-to-end tests,
+#             the manual pages and the sources' format and includes (test-posix)
 #   windows   ctest: each build's hardening and .zip (win-i686, win-x86_64); the Windows
 #             program's tests under Wine (test-windows-*)
 #   package   ctest: the .deb (posix, label deb), built again and compared; the .zip packed
@@ -65,6 +65,7 @@ tool_of() {
     qemu-user-static) echo qemu-aarch64-static ;;
     libclang-rt-*-dev) echo "clang's libFuzzer runtime" ;;
     uidmap) echo newuidmap ;;
+    diffoscope-minimal) echo diffoscope ;;
     *) echo "$1" ;;
   esac
 }
@@ -129,24 +130,6 @@ run_readme_build() {
 
 stage_linux() {
   need linux g++ make cmake git libgtest-dev mandoc clang-format clang-tidy pre-commit
-  echo "== Source format (clang-format, .clang-format)"
-  find src tests fuzz bench -name '*.cpp' -o -name '*.h' | sort |
-    xargs clang-format --dry-run -Werror
-  echo "== Includes that climb (\"../\"): a quoted include searches its own folder first, past"
-  echo "   the layers' include roots"
-  local climbing
-  climbing=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"\.\./' src tests fuzz bench || true)
-  [ -z "$climbing" ] || fail "an include climbs out of its folder: $climbing"
-  echo "== Includes found beside their file: a quoted include searches the including file's folder"
-  echo "   first, so under src/ each names its layer from the top (\"platform/os/...\", \"scan/...\")"
-  echo "   and a header there is reached only through its layer's root (C++ sources: the resource"
-  echo "   compiler finds what a .rc file includes beside it)"
-  local file number include name beside=""
-  while IFS=: read -r file number include; do
-    name=$(sed -E 's/^[^"]*"([^"]+)".*/\1/' <<<"$include")
-    [ ! -e "$(dirname "$file")/$name" ] || beside+="$file:$number:$include"$'\n'
-  done < <(grep -rnE --include='*.cpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' src)
-  [ -z "$beside" ] || fail "an include is found beside its file, past the layers' roots: $beside"
   echo "== The README's Linux build, which asks for no test tool, and its first command"
   run_readme_build posix
   local first report
@@ -158,14 +141,15 @@ stage_linux() {
   ctest --preset posix -L 'hardening|install'
   echo "== Linux unit and end-to-end tests"
   build_preset test-posix
-  echo "== clang-tidy (.clang-tidy) on every source file of the Linux build"
+  echo "== clang-tidy (.clang-tidy) on every source file of the Linux build (run-clang-tidy)"
   # Its count of the warnings it suppressed in system headers is noise: shown only on a finding.
-  if ! sed -n 's/^ *"file": "\(.*\)",*$/\1/p' build/test-posix/compile_commands.json | sort -u |
-    xargs -P "$(nproc)" -n 4 clang-tidy -p build/test-posix --quiet >build/clang-tidy.log 2>&1; then
-    grep -vE '^[0-9]+ warnings? generated\.$' build/clang-tidy.log
+  if ! run-clang-tidy -p build/test-posix -quiet -j "$(nproc)" >build/clang-tidy.log 2>&1; then
+    grep -vE '^[0-9]+ warnings? generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter' \
+      build/clang-tidy.log
     fail "clang-tidy: the findings above"
   fi
   echo "clang-tidy: no finding in $(grep -c '"file"' build/test-posix/compile_commands.json) files"
+  echo "== Linux unit and end-to-end tests, the manual pages and the sources' format and includes"
   ctest --preset test-posix
 }
 
@@ -215,23 +199,27 @@ expect_lintian_clean() {
   [ -z "$findings" ] || fail "lintian: $findings"
 }
 
-# Two builds of one commit must give the same bytes.
+# Two builds of one commit must give the same bytes; where they do not, diffoscope says where
+# and how they differ.
 expect_same_bytes() {
-  cmp -s "$1" "$2" || fail "two builds of one commit differ: $1 $2"
+  if ! cmp -s "$1" "$2"; then
+    diffoscope --text - "$1" "$2" | head -n 300 || true
+    fail "two builds of one commit differ: $1 $2 (diffoscope above)"
+  fi
   echo "reproducible: $(basename "$1")"
 }
 
 stage_package() {
   need package g++ make cmake git man-db lintian debhelper mandoc g++-mingw-w64-i686-posix \
     g++-mingw-w64-x86-64-posix g++-aarch64-linux-gnu qemu-user-static faketime unzip sbuild \
-    mmdebstrap autopkgtest uidmap
+    mmdebstrap autopkgtest uidmap diffoscope-minimal
   register_arm64_binfmt
   run_readme_build posix
   # Here without its tests, which the clean build below runs.
   echo "== The Debian package as a packager builds it (dpkg-buildpackage): its files, control"
-  echo "   data, programs and lintian (ctest -L deb), and built again, the same to the byte"
+  echo "   data, programs and lintian (ctest --preset posix-deb), and built again, the same to the byte"
   build_preset posix
-  ctest --preset posix -L deb
+  ctest --preset posix-deb
   DEB_BUILD_OPTIONS=nocheck scripts/build-deb.sh build/deb-again -Pnocheck >/dev/null
   local version deb
   version=$(sed -n '1s/^quintrel (\(.*\)).*/\1/p' debian/changelog)
@@ -317,8 +305,10 @@ check_release() {
     TZ=Pacific/Auckland CXXFLAGS=-O0 LDFLAGS=-Wl,--build-id=sha1 DEB_CXXFLAGS_APPEND=-O0 \
     CMAKE_TOOLCHAIN_FILE=/nonexistent.cmake faketime -f '+1d' scripts/release.sh "$other-out") \
     >build/release-other.log 2>&1 || { tail -n 40 build/release-other.log; fail "the other user's release"; }
-  cmp "$first/SHA256SUMS" "$other-out/SHA256SUMS" ||
-    fail "the other user's release differs: $(diff "$first/SHA256SUMS" "$other-out/SHA256SUMS")"
+  if ! cmp -s "$first/SHA256SUMS" "$other-out/SHA256SUMS"; then
+    diffoscope --text - "$first" "$other-out" | head -n 300 || true
+    fail "the other user's release differs (diffoscope above)"
+  fi
   echo "reproducible for $("${runner[@]}" id -un) with umask 077, fr_FR, Pacific/Auckland, build flags: the same SHA256SUMS"
   rm -rf "$other" "$other-out" "$other-home"
 
@@ -494,7 +484,7 @@ stage_arm64() {
   ctest --preset test-arm64
   echo "== The arm64 .deb, cross-built by dpkg-buildpackage -a arm64: its files, control data"
   echo "   and lintian (ctest -L deb)"
-  ctest --preset arm64 -L deb
+  ctest --preset arm64-deb
 }
 
 stage_sanitize() {
@@ -529,22 +519,13 @@ stage_fuzz() {
   echo "Fuzzing found nothing."
 }
 
+# The wrapper, the program it runs and what it leaves out are the test preset's own
+# (CMakePresets.json, test-valgrind).
 stage_valgrind() {
   need valgrind g++ make cmake libgtest-dev valgrind
   echo "== The end-to-end tests with the program under valgrind's memcheck"
   build_preset test-valgrind
-  local wrapper=$root/build/test-valgrind/quintrel-under-memcheck
-  # Any error memcheck finds changes the exit code, which every end-to-end test checks.
-  printf '#!/bin/sh\nexec valgrind -q --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite,indirect --log-file=%s/memcheck.%%p %s "$@"\n' \
-    "$root/build/test-valgrind" "$root/build/test-valgrind/quintrel" >"$wrapper"
-  chmod +x "$wrapper"
-  # Left out: the runs of another program (fault injection, failing allocation, a copy run as
-  # nobody); the outputs that cannot be written: a closed standard output, whose descriptor
-  # valgrind's own log would take, and file size limits, under which it cannot write its log;
-  # a limit of three descriptors, which valgrind cannot start under; a working folder that was
-  # removed, in which the wrapper's shell complains of getcwd() before valgrind starts.
-  QUINTREL_UNDER_TEST=$wrapper build/test-valgrind/tests/quintrel_end_to_end_tests \
-    --gtest_filter='EndToEnd.*-*OutputThatCannotBeWritten*:*ExhaustedMemory*:*Unreadable*:*DescriptorLimit*:*InARemovedDirectory*'
+  ctest --preset test-valgrind
 }
 
 for stage in "${stages[@]}"; do

@@ -98,6 +98,38 @@ TEST(TasksInOrder, ATasksErrorEndsTheRunOnceTheIndexesBeforeItAreTold) {
   }
 }
 
+// Of two failing tasks, the lower index's error ends the run, though the higher one's is met
+// last: task 0, which the telling waits for, holds until a task after 5 has begun, and with two
+// helpers the other runs 1 to 5 in turn, each recorded before the next begins.
+std::atomic<bool> g_after_five_begun{false};
+
+TasksInOrder::Outcome FailAtThreeAndFive(std::size_t index, bool, void*) noexcept {
+  if (index > 5) g_after_five_begun.store(true);
+  if (index == 0) {
+    while (!g_after_five_begun.load()) std::this_thread::yield();
+  }
+  if (index != 3 && index != 5) return {};
+  try {
+    throw std::runtime_error(index == 3 ? "three" : "five");
+  } catch (...) {
+    return {std::current_exception(), false};
+  }
+}
+
+TEST(TasksInOrder, TheLowestFailingIndexEndsTheRun) {
+  g_after_five_begun.store(false);
+  Failing failing;
+  try {
+    TasksInOrder tasks(10, 2, FailAtThreeAndFive, NoteTold, &failing);
+    ASSERT_EQ(tasks.HelperCount(), 2u);
+    tasks.Run();
+    FAIL() << "no error raised";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "three");
+  }
+  EXPECT_EQ(failing.told, (std::vector<std::size_t>{0, 1, 2}));
+}
+
 // An error of the telling, such as output that cannot be written, ends the run at once.
 std::exception_ptr FailAtTellingTwo(std::size_t index, void* context) noexcept {
   if (index == TasksInOrder::kNoIndex) return nullptr;

@@ -218,4 +218,43 @@ TEST_F(ReadLeasePosix, ABreakSignalStillPendingAtTheReleaseEndsNothing) {
       << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
+// A stop at a terminal's asking lets the lease go before the process stops, and once it is
+// continued the lease reads as broken, so that the count starts again in one pass. A stop the
+// parent ignored (`trap '' TSTP`) stops nothing, and stays ignored after the release. Each in a
+// child, whose stop the test sees and continues.
+TEST_F(ReadLeasePosix, AStopLetsTheLeaseGoUnlessTheParentIgnoredIt) {
+  for (const bool ignored : {false, true}) {
+    SCOPED_TRACE(ignored ? "ignored" : "at its default");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // A group of its own, whose parent is in another of the same session: a stop in an
+      // orphaned group would be discarded.
+      setpgid(0, 0);
+      signal(SIGTSTP, ignored ? SIG_IGN : SIG_DFL);
+      os::ReadLease lease;
+      if (!lease.Take(fd_)) _exit(3);
+      raise(SIGTSTP);
+      const bool holds = lease.Holds();
+      static_cast<void>(lease.Release());
+      struct sigaction after;
+      sigaction(SIGTSTP, nullptr, &after);
+      if (holds != ignored) _exit(4);
+      if (ignored && after.sa_handler != SIG_IGN) _exit(5);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+    EXPECT_EQ(WIFSTOPPED(status), !ignored) << "stopped: " << WIFSTOPPED(status);
+    if (WIFSTOPPED(status)) {
+      kill(child, SIGCONT);
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+    }
+    ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "no lease in the child";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "exit code " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1)
+        << " (4: the lease's state after the stop, 5: the ignored stop not put back)";
+  }
+}
+
 }  // namespace
