@@ -503,7 +503,7 @@ stage_sanitize() {
 stage_tsan() {
   need tsan g++ make cmake libgtest-dev
   echo "== The parallel read under ThreadSanitizer"
-  echo "Left out under ThreadSanitizer: QuintrelEach.UnderALimit* (its runtime needs descriptors and address space of its own), ReadLeasePosix.ABreakSignalStillPending* (it starts a thread in a forked child, which its runtime refuses)"
+  echo "Left out under ThreadSanitizer: QuintrelEach.UnderALimit* (its runtime needs descriptors and address space of its own)"
   build_preset test-tsan
   ctest --preset test-tsan
   echo "ThreadSanitizer found no race."
