@@ -139,6 +139,8 @@ stage_linux() {
     fail "the README's first command said [$report]"
   echo "== The programs' hardening, and the install from source and its removal (ctest -L)"
   ctest --preset posix -L 'hardening|install'
+  ! ctest --preset posix -L no-such-label >/dev/null 2>&1 ||
+    fail "a test preset that found no test passed"
   echo "== Linux unit and end-to-end tests"
   build_preset test-posix
   echo "== clang-tidy (.clang-tidy) on every source file of the Linux build (run-clang-tidy)"
