@@ -48,14 +48,6 @@ out=$(realpath -m -- "${1:-dist}")
 checksummed_names() { sed -E 's/^[0-9a-f]{64} [ *]//' "$1"; }
 refuse_unless_replaceable release.sh "$out" SHA256SUMS checksummed_names "$root"
 
-for tool in git:git cmake:cmake make:make gzip:gzip tar:tar sha256sum:coreutils mandoc:mandoc \
-  dpkg-buildpackage:dpkg-dev dh:debhelper fakeroot:fakeroot unzip:unzip chroot:coreutils \
-  unshare:util-linux g++:g++ aarch64-linux-gnu-g++:g++-aarch64-linux-gnu \
-  i686-w64-mingw32-g++-posix:g++-mingw-w64-i686-posix \
-  x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix; do
-  command -v "${tool%%:*}" >/dev/null || refuse "${tool%%:*} is missing (Debian: ${tool#*:})"
-done
-
 # The version comes from CMake's project(); the changelog must name the same.
 version=$(sed -n 's/^project(quintrel VERSION \([^ )]*\).*/\1/p' CMakeLists.txt)
 changelog_version=$(sed -n '1s/^quintrel (\(.*\)).*/\1/p' debian/changelog)
@@ -67,6 +59,15 @@ changelog_version=$(sed -n '1s/^quintrel (\(.*\)).*/\1/p' debian/changelog)
 [ ! -s "$(git rev-parse --git-path info/attributes)" ] ||
   refuse "the repository has attributes of its own (.git/info/attributes); a release is made" \
     "from what the commit holds only"
+
+for tool in git:git cmake:cmake make:make gzip:gzip tar:tar sha256sum:coreutils mandoc:mandoc \
+  dpkg-buildpackage:dpkg-dev dh:debhelper fakeroot:fakeroot unzip:unzip chroot:coreutils \
+  unshare:util-linux g++:g++ aarch64-linux-gnu-g++:g++-aarch64-linux-gnu \
+  i686-w64-mingw32-g++-posix:g++-mingw-w64-i686-posix \
+  x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix; do
+  command -v "${tool%%:*}" >/dev/null || refuse "${tool%%:*} is missing (Debian: ${tool#*:})"
+done
+
 commit=$(git rev-parse HEAD)
 SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
 export SOURCE_DATE_EPOCH

@@ -245,21 +245,6 @@ readme_example() {
   sed -n "/^  <!-- example: $1 -->\$/,/^  \`\`\`\$/p" README.md | sed '1,2d;$d;s/^  //'
 }
 
-# A release that must be refused: exit code 2, its reason said, and nothing removed or left.
-expect_release_refused() {
-  local clone=$1 folder=$2 reason=$3 before after status=0
-  # A folder that does not exist lists nothing, before and after.
-  before=$({ find "$folder" 2>/dev/null || true; } | LC_ALL=C sort | md5sum)
-  "$clone/scripts/release.sh" "$folder" >build/release-refused.log 2>&1 || status=$?
-  [ "$status" = 2 ] && grep -q "$reason" build/release-refused.log ||
-    fail "the release into $folder ended with $status, not refused for '$reason':" \
-      "$(cat build/release-refused.log)"
-  after=$({ find "$folder" 2>/dev/null || true; } | LC_ALL=C sort | md5sum)
-  [ "$before" = "$after" ] || fail "a refused release changed $folder"
-  [ -z "$(find "$(dirname "$folder")" -maxdepth 1 -name "$(basename "$folder").partial-*")" ] ||
-    fail "a refused release left a partial folder beside $folder"
-}
-
 # The release as the README makes it, twice, in a clone of the commit: in two folders, the second
 # a day ahead, with the same checksums; once more as an ordinary user with another umask,
 # locale, time zone, build flags and home, the same to the byte; each archive's files and the
@@ -341,35 +326,9 @@ check_release() {
 
   echo "== What the release refuses, with exit code 2, removing nothing: the repository, a folder"
   echo "   above it, a home, a file, someone else's folder; uncommitted changes, versions that"
-  echo "   disagree, attributes kept outside the commit"
-  local refused=$root/build/release-refused scratch_home
-  scratch_home=$(mktemp -d)
-  echo "a file of the user's own" >"$scratch_home/notes"
-  expect_release_refused "$clone" "$clone" "holds this repository"
-  expect_release_refused "$clone" "$(dirname "$clone")" "holds this repository"
-  expect_release_refused "$clone" "$scratch_home" "is not what release.sh made"
-  expect_release_refused "$clone" "$clone/README.md" "is not a folder"
-  if [ "$(id -u)" = 0 ]; then
-    chown 65534:65534 "$scratch_home"
-    expect_release_refused "$clone" "$scratch_home" "is someone else's"
-  fi
-  rm -rf "$scratch_home"
-  ! scripts/build-deb.sh "$root" >build/release-refused.log 2>&1 &&
-    grep -q 'holds this repository' build/release-refused.log ||
-    fail "build-deb.sh took the repository for its folder"
-  echo "# a change" >>"$clone/README.md"
-  expect_release_refused "$clone" "$refused" "uncommitted changes"
-  git -C "$clone" checkout -q README.md
-  sed -i '1s/^quintrel ([^)]*)/quintrel (0.9)/' "$clone/debian/changelog"
-  git -C "$clone" -c user.name=T -c user.email=t@example.org commit -qam "another version"
-  expect_release_refused "$clone" "$refused" "versions disagree"
-  git -C "$clone" reset -q --hard HEAD~1
-  local attributes
-  attributes=$(git -C "$clone" rev-parse --absolute-git-dir)/info/attributes
-  mkdir -p "$(dirname "$attributes")"
-  echo '*.md export-ignore' >"$attributes"
-  expect_release_refused "$clone" "$refused" "attributes of its own"
-  rm -f "$attributes"
+  echo "   disagree, attributes kept outside the commit (ctest -L release-refusals)"
+  ctest --preset release-checks -L release-refusals
+  local refused=$root/build/release-refused
 
   echo "== A step that fails late, in the aarch64 build only: the release stops there, its log"
   echo "   shown, with exit code 1 and nothing left behind"
