@@ -146,8 +146,8 @@ stage_linux() {
   echo "== clang-tidy (.clang-tidy) on every source file of the Linux build (run-clang-tidy)"
   # Its count of the warnings it suppressed in system headers is noise: shown only on a finding.
   if ! run-clang-tidy -p build/test-posix -quiet -j "$(nproc)" >build/clang-tidy.log 2>&1; then
-    grep -vE '^[0-9]+ warnings? generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter' \
-      build/clang-tidy.log
+    sed 's/\x1b\[[0-9;]*m//g' build/clang-tidy.log |
+      grep -vE '^[0-9]+ warnings? generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter|^clang-tidy'
     fail "clang-tidy: the findings above"
   fi
   echo "clang-tidy: no finding in $(grep -c '"file"' build/test-posix/compile_commands.json) files"

@@ -193,7 +193,7 @@ TEST_F(ReadLeasePosix, ABreakSignalStillPendingAtTheReleaseEndsNothing) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    signal(SIGIO, SIG_DFL);
+    static_cast<void>(signal(SIGIO, SIG_DFL));
     sigset_t break_signal;
     sigemptyset(&break_signal);
     sigaddset(&break_signal, SIGIO);
@@ -231,10 +231,10 @@ TEST_F(ReadLeasePosix, AStopLetsTheLeaseGoUnlessTheParentIgnoredIt) {
       // A group of its own, whose parent is in another of the same session: a stop in an
       // orphaned group would be discarded.
       setpgid(0, 0);
-      signal(SIGTSTP, ignored ? SIG_IGN : SIG_DFL);
+      static_cast<void>(signal(SIGTSTP, ignored ? SIG_IGN : SIG_DFL));
       os::ReadLease lease;
       if (!lease.Take(fd_)) _exit(3);
-      raise(SIGTSTP);
+      static_cast<void>(raise(SIGTSTP));
       const bool holds = lease.Holds();
       static_cast<void>(lease.Release());
       struct sigaction after;
