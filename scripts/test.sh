@@ -265,7 +265,7 @@ check_release() {
   for folder in "$first" "$second"; do
     cmake --preset release-checks -DQUINTREL_RELEASE_FOLDER="$folder" \
       -DQUINTREL_RELEASE_REPOSITORY="$clone" >/dev/null
-    ctest --preset release-checks -L release
+    ctest --preset release-checks -L '^release$'
   done
   echo "the release, made twice: $(tail -n 1 build/release.log); $(wc -l <"$first/SHA256SUMS") files"
 
