@@ -37,6 +37,9 @@ fi
 unset QUINTREL_RELEASE_ENVIRONMENT
 export LC_ALL=C TZ=UTC
 umask 022
+# Every processor builds: the order in which objects are made plays no part in the bytes.
+jobs=$(nproc)
+export CMAKE_BUILD_PARALLEL_LEVEL=$jobs
 
 # shellcheck source=scripts/output-folder.sh
 source scripts/output-folder.sh
@@ -155,7 +158,7 @@ step "the Windows programs for i686" windows_zip i686
 step "the Windows programs for x86-64" windows_zip x86_64
 
 debian_package() {
-  DEB_BUILD_OPTIONS=nocheck scripts/build-deb.sh "$work/deb-$1" -a "$1" -Pnocheck
+  DEB_BUILD_OPTIONS="nocheck parallel=$jobs" scripts/build-deb.sh "$work/deb-$1" -a "$1" -Pnocheck
   cp "$work/deb-$1/quintrel_${version}_$1.deb" "$dist/"
 }
 step "the Debian package for amd64" debian_package amd64
