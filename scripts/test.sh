@@ -7,10 +7,9 @@
 #             the manual pages and the sources' format and includes (test-posix)
 #   windows   ctest: each build's hardening and .zip (win-i686, win-x86_64); the Windows
 #             program's tests under Wine (test-windows-*)
-#   package   ctest: the .deb (posix, label deb), built again and compared; the .zip packed
-#             twice and compared; the source package, lintian-clean, built by sbuild in a clean
-#             bookworm chroot with its tests and again with nocheck, and its autopkgtests run in
-#             another clean one; the release (scripts/release.sh) made twice, in two folders and
+#   package   ctest: the .deb (posix, label deb); the source package, lintian-clean, built by
+#             sbuild in a clean bookworm chroot with its tests and again with nocheck, and its
+#             autopkgtests run in another clean one; the release (scripts/release.sh) made twice, in two folders and
 #             a day apart, and again as another user with another umask, locale, time zone and
 #             build flags, the same to the byte, each checked by ctest (release-checks, label
 #             release); an exported SOURCE_DATE_EPOCH; what it refuses
@@ -201,43 +200,31 @@ expect_lintian_clean() {
   [ -z "$findings" ] || fail "lintian: $findings"
 }
 
-# Two builds of one commit must give the same bytes; where they do not, diffoscope says where
-# and how they differ.
-expect_same_bytes() {
-  if ! cmp -s "$1" "$2"; then
-    diffoscope --text - "$1" "$2" | head -n 300 || true
-    fail "two builds of one commit differ: $1 $2 (diffoscope above)"
-  fi
-  echo "reproducible: $(basename "$1")"
-}
-
 stage_package() {
   need package g++ make cmake git man-db lintian debhelper mandoc g++-mingw-w64-i686-posix \
     g++-mingw-w64-x86-64-posix g++-aarch64-linux-gnu qemu-user-static faketime unzip sbuild \
     mmdebstrap autopkgtest uidmap diffoscope-minimal
   register_arm64_binfmt
   run_readme_build posix
-  # Here without its tests, which the clean build below runs.
+  # Here without its tests, which the clean build below runs; whether it is the same to the byte
+  # when built again, the releases below show, which each build it from the source tarball.
   echo "== The Debian package as a packager builds it (dpkg-buildpackage): its files, control"
-  echo "   data, programs and lintian (ctest --preset posix-deb), and built again, the same to the byte"
+  echo "   data, programs and lintian (ctest --preset posix-deb)"
   build_preset posix
   ctest --preset posix-deb
-  DEB_BUILD_OPTIONS=nocheck scripts/build-deb.sh build/deb-again -Pnocheck >/dev/null
-  local version deb
+  local version
   version=$(sed -n '1s/^quintrel (\(.*\)).*/\1/p' debian/changelog)
-  deb=build/posix/deb/quintrel_${version}_amd64.deb
-  expect_same_bytes "$deb" "build/deb-again/$(basename "$deb")"
-
-  echo "== The Windows .zip, packed twice"
-  local zip=quintrel-$version-win-i686.zip folder
-  for folder in build/zip build/zip-again; do
-    cmake --preset win-i686 -B "$folder" -DQUINTREL_WERROR=ON >/dev/null
-    cmake --build "$folder" >/dev/null
-    (cd "$folder" && cpack >/dev/null)
-  done
-  expect_same_bytes "build/zip/$zip" "build/zip-again/$zip"
   check_clean_debian_builds "$version"
   check_release "$version"
+}
+
+# Two releases of one commit must give the same bytes; where they do not, diffoscope says where
+# and how they differ.
+expect_same_release() {
+  if ! cmp -s "$1/SHA256SUMS" "$2/SHA256SUMS"; then
+    diffoscope --text - "$1" "$2" | head -n 300 || true
+    fail "two releases of one commit differ: $1 $2 (diffoscope above)"
+  fi
 }
 
 # A README example as it stands, indented as in a list.
@@ -259,9 +246,12 @@ check_release() {
   git clone -q "$root" "$clone"
   example=$(readme_example release.sh)
   [ -n "$example" ] || fail "the README shows no release.sh"
-  (cd "$clone" && bash -e -c "$example") >build/release.log 2>&1 ||
-    { tail -n 40 build/release.log; fail "the README's release"; }
   first=$clone/dist second=$clone/build/again
+  if ! (cd "$clone" && bash -e -c "$example") >build/release.log 2>&1; then
+    tail -n 40 build/release.log
+    [ ! -e "$second/SHA256SUMS" ] || expect_same_release "$first" "$second"
+    fail "the README's release"
+  fi
   for folder in "$first" "$second"; do
     cmake --preset release-checks -DQUINTREL_RELEASE_FOLDER="$folder" \
       -DQUINTREL_RELEASE_REPOSITORY="$clone" >/dev/null
@@ -292,10 +282,7 @@ check_release() {
     TZ=Pacific/Auckland CXXFLAGS=-O0 LDFLAGS=-Wl,--build-id=sha1 DEB_CXXFLAGS_APPEND=-O0 \
     CMAKE_TOOLCHAIN_FILE=/nonexistent.cmake faketime -f '+1d' scripts/release.sh "$other-out") \
     >build/release-other.log 2>&1 || { tail -n 40 build/release-other.log; fail "the other user's release"; }
-  if ! cmp -s "$first/SHA256SUMS" "$other-out/SHA256SUMS"; then
-    diffoscope --text - "$first" "$other-out" | head -n 300 || true
-    fail "the other user's release differs (diffoscope above)"
-  fi
+  expect_same_release "$first" "$other-out"
   echo "reproducible for $("${runner[@]}" id -un) with umask 077, fr_FR, Pacific/Auckland, build flags: the same SHA256SUMS"
   rm -rf "$other" "$other-out" "$other-home"
 
@@ -404,8 +391,8 @@ sbuild_in_clean_chroot() {
   shift 2
   rm -rf "$folder" && mkdir -p "$folder"
   (cd "$folder" && sbuild --chroot-mode=unshare --chroot="$root/build/chroot/bookworm-buildd.tar" \
-    -d bookworm --no-run-lintian --no-run-piuparts --no-run-autopkgtest "$@" "$dsc" \
-    >sbuild.out 2>&1) || { tail -n 60 "$folder/sbuild.out"; fail "sbuild $dsc"; }
+    -d bookworm --no-run-lintian --no-run-piuparts --no-run-autopkgtest --jobs="$(nproc)" \
+    "$@" "$dsc" >sbuild.out 2>&1) || { tail -n 60 "$folder/sbuild.out"; fail "sbuild $dsc"; }
 }
 
 # Registers qemu-user for aarch64 programs with the kernel's binfmt_misc (until the next boot),
