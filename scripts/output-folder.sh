@@ -36,3 +36,21 @@ refuse_unless_replaceable() {
     exit 2
   fi
 }
+
+# Puts the folder NEW in FOLDER's place, once FOLDER is found again to be no more than what
+# SCRIPT made: the work took minutes, and anything put into it meanwhile is not SCRIPT's to
+# remove. A previous FOLDER goes to ASIDE first, and comes back if NEW cannot take its place,
+# which ends with exit code 1.
+# Usage: replace_folder SCRIPT NEW FOLDER ASIDE LIST LIST_NAMES REPOSITORY
+replace_folder() {
+  local script=$1 new=$2 folder=$3 aside=$4
+  refuse_unless_replaceable "$script" "$folder" "$5" "$6" "$7"
+  if [ -e "$folder" ]; then
+    mv -- "$folder" "$aside"
+  fi
+  if ! mv -- "$new" "$folder"; then
+    if [ -e "$aside" ]; then mv -- "$aside" "$folder"; fi
+    echo "$script: the results could not be moved to $folder, which is left as it was" >&2
+    exit 1
+  fi
+}

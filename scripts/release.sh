@@ -186,17 +186,8 @@ buildinfo >"$dist/BUILDINFO"
 (cd "$dist" && sha256sum -- * >SHA256SUMS)
 step "the release checked" scripts/check-release.sh "$dist" "$root"
 
-# Only a previous release of this command is in the way; it goes only once the new one is
-# complete and checked, and only if it is still no more than that release: the build took
-# minutes, and anything put into the folder meanwhile is not this command's to remove.
-refuse_unless_replaceable release.sh "$out" SHA256SUMS checksummed_names "$root"
-if [ -e "$out" ]; then
-  mv -- "$out" "$work/previous"
-fi
-if ! mv -- "$dist" "$out"; then
-  if [ -e "$work/previous" ]; then mv -- "$work/previous" "$out"; fi
-  echo "release: the release could not be moved to $out, which is left as it was" >&2
-  exit 1
-fi
+# Only a previous release of this command is in the way, and it goes only once the new one is
+# complete and checked.
+replace_folder release.sh "$dist" "$out" "$work/previous" SHA256SUMS checksummed_names "$root"
 echo "release: $out"
 cat "$out/SHA256SUMS"

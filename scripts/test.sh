@@ -313,7 +313,9 @@ check_release() {
 
   echo "== What the release refuses, with exit code 2, removing nothing: the repository, a folder"
   echo "   above it, a home, a file, someone else's folder; uncommitted changes, versions that"
-  echo "   disagree, attributes kept outside the commit (ctest -L release-refusals)"
+  echo "   disagree, attributes kept outside the commit; a previous release replaced only if it"
+  echo "   is still no more than that, and put back if the new one cannot be moved in"
+  echo "   (ctest -L release-refusals)"
   ctest --preset release-checks -L release-refusals
   local refused=$root/build/release-refused
 
