@@ -682,7 +682,8 @@ std::string TabsAfterTheSecondChunk() {
 // one that a pass from the start could give: one processor is that one pass, and workers that a
 // writer interrupts count again in one pass. The writer waits no longer than the workers take to
 // stop, and its change is all there after. An open for reading that truncates breaks no lease:
-// the file's size and change time tell of it.
+// the file's size and change time tell of it, the size alone where the change time does not move
+// (a clock one tick coarse).
 TEST_F(FaultInjected, ALargeFileThatAWriterChangesWhileWorkersReadIsCountedAsOnePass) {
   const std::string tabs(3 * kChunkSize + 1000, '\t');  // not a whole number of chunks
   const std::string tabs_after_second_chunk = TabsAfterTheSecondChunk();
@@ -702,6 +703,7 @@ TEST_F(FaultInjected, ALargeFileThatAWriterChangesWhileWorkersReadIsCountedAsOne
       // the pass after the workers finds the file empty.
       {"shrink", tabs, "", 512 * 1024, 0},
       {"truncate-on-open", tabs, "", 512 * 1024, 0},
+      {"truncate-on-open-same-change-time", tabs, "", 512 * 1024, 0},
       // A later chunk is read before the file is cut to 4 MiB under the first one.
       {"shrink-late-to:4194304", tabs, tabs.substr(0, 4 << 20), 4 << 20, 4 << 20},
       {"swap-late", tabs_after_second_chunk, tabs_before_second_chunk, 4096, 4096},
@@ -753,6 +755,22 @@ TEST_F(LeaseTest, ATurnedAwayWriterIsLetInAlsoWhenTheParentBlockedTheBreakSignal
       EXPECT_LT(told.writer_waited_ms, 2000) << "the workers kept the writer waiting";
     }
   }
+}
+
+// A writer that opens as the program lets go of its lease breaks it while it still holds, and
+// the break signal arrives then. The parent left that signal at its default action, which ends
+// a process: the program neither dies of it nor loses its count.
+TEST_F(LeaseTest, ABreakAsTheLeaseIsLetGoEndsNothing) {
+  struct sigaction break_action;
+  ASSERT_EQ(sigaction(SIGIO, nullptr, &break_action), 0);
+  ASSERT_NE(break_action.sa_handler, SIG_IGN) << "the program would not meet the default action";
+  const std::string path = dir_.WriteFile("let-go.txt", TabsAfterTheSecondChunk());
+  const RunResult result = RunWithFault("writer-at-let-go", path, {4, true});
+  EXPECT_EQ(result.exit_code, 1) << "the program did not end normally";
+  EXPECT_EQ(result.out, Report(4096, path));
+  const Told told = ReadTold(result.err);
+  EXPECT_EQ(told.other, "");
+  EXPECT_TRUE(told.writer_turned_away) << "the lease did not hold as it was let go";
 }
 
 // Ctrl-Z stops the program while its workers hold the lease: it lets go before it stops, so that

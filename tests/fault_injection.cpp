@@ -1,6 +1,6 @@
 // Faults that another process or the system could cause at a given moment, made certain for the
-// test-only program quintrel_fault_injection. The linker sends the program's stat(), fstatfs(),
-// read(), pread(), write(), close(), fcntl(), pthread_create(), pthread_join(),
+// test-only program quintrel_fault_injection. The linker sends the program's stat(), fstat(),
+// fstatfs(), read(), pread(), write(), close(), fcntl(), pthread_create(), pthread_join(),
 // pthread_cond_wait() and sched_getaffinity() here
 // (--wrap); QUINTREL_TEST_FAULT picks the fault:
 //   vanish            the file is removed right after the existence test has found it
@@ -26,6 +26,13 @@
 //                     "program never stopped" when it found it running for those 10 s
 //   truncate-on-open  as shrink, but the writer cuts the file with an open for reading that
 //                     truncates (O_RDONLY|O_TRUNC), which no read lease keeps out
+//   truncate-on-open-same-change-time  as truncate-on-open, and fstat() gives the file's change
+//                     time as it was when first asked, as a kernel whose clock is one tick coarse
+//                     does within a tick: only the size tells of the cut
+//   writer-at-let-go  as the program lets go of its lease (F_SETLEASE, F_UNLCK), a writer opens
+//                     the file once with O_NONBLOCK and is turned away, its break signal sent to
+//                     the program while the lease still holds; the program lets go once the
+//                     writer's open has returned
 //   grow-on-full-window  the first read at offset 0 waits until every other reader sleeps on
 //                     the full window of chunks (or 2 s), then the grow writer starts, and the
 //                     read goes on once the program's lease holds the writer
@@ -94,6 +101,7 @@
 
 extern "C" {
 int __real_stat(const char* path, struct stat* status);
+int __real_fstat(int fd, struct stat* status);
 int __real_fstatfs(int fd, struct statfs* status);
 ssize_t __real_read(int fd, void* buffer, size_t size);
 ssize_t __real_write(int fd, const void* data, size_t size);
@@ -164,9 +172,9 @@ void Tell(const std::string& line) {
 enum class Change { kAppendTwoTabs, kCut, kSwap, kNone };
 
 // How the writer comes in: an open for writing that waits while a lease holds it, one that is
-// turned away (O_NONBLOCK) and tries again, the blocking open once the program has stopped, or
-// an open for reading that truncates.
-enum class Opening { kWaiting, kNonblocking, kOnceStopped, kTruncating };
+// turned away (O_NONBLOCK) and tries again, one that tries once, the blocking open once the
+// program has stopped, or an open for reading that truncates.
+enum class Opening { kWaiting, kNonblocking, kNonblockingOnce, kOnceStopped, kTruncating };
 
 constexpr off_t kSwapped = 4096;
 
@@ -252,9 +260,9 @@ void SleepOneMillisecond() {
 int OpenAsWriter(const char* path, Change change, Opening opening) {
   int flags = change == Change::kAppendTwoTabs ? O_WRONLY | O_APPEND : O_RDWR;
   if (opening == Opening::kTruncating) flags = O_RDONLY | O_TRUNC;
-  if (opening == Opening::kNonblocking) flags |= O_NONBLOCK;
+  if (opening == Opening::kNonblocking || opening == Opening::kNonblockingOnce) flags |= O_NONBLOCK;
   int writer = open(path, flags | O_CLOEXEC);
-  bool turned_away = false;
+  bool turned_away = writer < 0 && errno == EAGAIN;
   for (int tries = 0;
        writer < 0 && errno == EAGAIN && opening == Opening::kNonblocking && tries < 10000;
        ++tries) {
@@ -302,7 +310,7 @@ void StartWriter(int fd, Change change, off_t new_size = 0, Opening opening = Op
   clock_gettime(CLOCK_MONOTONIC, &after);
   const bool changed = writer >= 0 && MakeChange(writer, change, new_size);
   if (writer >= 0) __real_close(writer);
-  if (writer < 0) TellFromWriter("writer refused\n");
+  if (writer < 0 && opening != Opening::kNonblockingOnce) TellFromWriter("writer refused\n");
   if (writer >= 0 && telling) TellWait(MillisecondsBetween(before, after));
   g_writer->done = true;
   if (opening == Opening::kOnceStopped) kill(program, SIGCONT);
@@ -509,7 +517,7 @@ ssize_t ReadWithFault(int fd, off_t at, size_t size, Read read) {
     return read();
   }
   const bool grow = Fault("grow");
-  const bool truncating = Fault("truncate-on-open");
+  const bool truncating = Fault("truncate-on-open") || Fault("truncate-on-open-same-change-time");
   if (!grow && !Fault("shrink") && !truncating) return read();
   AwaitWriter(fd);
   const ssize_t count = read();
@@ -542,6 +550,23 @@ extern "C" {
 int __wrap_stat(const char* path, struct stat* status) {
   const int result = __real_stat(path, status);
   if (result == 0 && Fault("vanish")) unlink(path);
+  return result;
+}
+
+int __wrap_fstat(int fd, struct stat* status) {
+  const int result = __real_fstat(fd, status);
+  if (result != 0 || fd <= STDERR_FILENO || !Fault("truncate-on-open-same-change-time")) {
+    return result;
+  }
+  static std::mutex mutex;
+  static ino_t inode = 0;
+  static timespec first_change;
+  std::lock_guard<std::mutex> hold(mutex);
+  if (inode == 0) {
+    inode = status->st_ino;
+    first_change = status->st_ctim;
+  }
+  if (status->st_ino == inode) status->st_ctim = first_change;
   return result;
 }
 
@@ -600,6 +625,10 @@ int __wrap_fcntl(int fd, int command, ...) {
   if (Fault("no-second-handle") && command == F_DUPFD_CLOEXEC && fd > STDERR_FILENO) {
     errno = EMFILE;
     return -1;
+  }
+  if (Fault("writer-at-let-go") && command == F_SETLEASE && argument == F_UNLCK) {
+    StartWriter(fd, Change::kNone, 0, Opening::kNonblockingOnce);
+    AwaitWriting();
   }
   return __real_fcntl(fd, command, argument);
 }
