@@ -100,7 +100,8 @@ TEST_F(QuintrelEach, AnswersEveryNameAsQuintrelDoesAndShowsItAsGiven) {
   dir_.WriteFile("clean.txt", "no tabs\n");
   dir_.WriteFile("blank and, comma.txt", "\t");
   dir_.WriteFile("new\nline.txt", "\t");
-  dir_.WriteFile("-dash.txt", "\t");
+  dir_.WriteFile("-Dash.txt", "\t");  // as a Windows switch would be, but kept as given
+  dir_.WriteFile("Upper.TXT", "\t");
   dir_.WriteFile("--help", "no tabs\n");
   dir_.WriteFile("\xff\xfe not utf-8.txt", "\t");
   dir_.WriteFile("ctrl-z.txt", "text\x1a\tafter its end");
@@ -118,13 +119,14 @@ TEST_F(QuintrelEach, AnswersEveryNameAsQuintrelDoesAndShowsItAsGiven) {
       Tabs("blank and, comma.txt"),
       Unchecked("sub", "File not found."),
       Tabs("new\nline.txt"),
-      Tabs("-dash.txt"),
+      Tabs("-Dash.txt"),
       Clean("--help"),
       Tabs("\xff\xfe not utf-8.txt"),
       Clean("ctrl-z.txt"),
       Unchecked(too_long, "File not found."),
       Unchecked("", "File not found."),
       Tabs(dir_.Join("tabs.txt")),
+      Tabs(dir_.Join("Upper.TXT")),
       Tabs("sub/../tabs.txt"),
       Tabs("link/../tabs.txt"),
   };
