@@ -64,12 +64,15 @@ TEST(TasksInOrder, TellsEachIndexInOrderByTheThreadThatFinishesTheLastBeforeIt) 
   }
 }
 
-// A task's error ends the run once every index before it is told; the indexes after it are not.
+// A task's error ends the run once every index before it is told; the indexes after it are not,
+// and without helpers, where the order is certain, no task after it begins.
 struct Failing {
   std::vector<std::size_t> told;
+  std::atomic<std::size_t> begun{0};
 };
 
-TasksInOrder::Outcome FailAtThree(std::size_t index, bool, void*) noexcept {
+TasksInOrder::Outcome FailAtThree(std::size_t index, bool, void* context) noexcept {
+  ++static_cast<Failing*>(context)->begun;
   if (index != 3) return {};
   try {
     throw std::runtime_error("three");
@@ -95,6 +98,9 @@ TEST(TasksInOrder, ATasksErrorEndsTheRunOnceTheIndexesBeforeItAreTold) {
       EXPECT_STREQ(error.what(), "three");
     }
     EXPECT_EQ(failing.told, (std::vector<std::size_t>{0, 1, 2}));
+    if (helpers == 0) {
+      EXPECT_EQ(failing.begun.load(), 4u);
+    }
   }
 }
 
