@@ -9,10 +9,11 @@
 #             program's tests under Wine (test-windows-*)
 #   package   ctest: the .deb (posix, label deb); the source package, lintian-clean, built by
 #             sbuild in a clean bookworm chroot with its tests and again with nocheck, and its
-#             autopkgtests run in another clean one; the release (scripts/release.sh) made twice, in two folders and
-#             a day apart, and again as another user with another umask, locale, time zone and
-#             build flags, the same to the byte, each checked by ctest (release-checks, label
-#             release); an exported SOURCE_DATE_EPOCH; what it refuses
+#             autopkgtests run in another clean one; the release (scripts/release.sh) made
+#             twice, in two folders and a day apart, and again as another user with another
+#             umask, locale, time zone and build flags, the same to the byte (which also shows
+#             the .deb and .zip reproducible), each checked by ctest (release-checks, label
+#             release); an exported SOURCE_DATE_EPOCH; what it refuses and its last step
 #   arm64     ctest: the aarch64 programs' hardening, install and .deb (arm64), every Linux test
 #             built for 64-bit ARM and run under qemu-user (test-arm64)
 #   sanitize  the Linux tests again under AddressSanitizer and UndefinedBehaviorSanitizer
