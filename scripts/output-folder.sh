@@ -37,6 +37,9 @@ refuse_unless_replaceable() {
   fi
 }
 
+# The names that a SHA256SUMS file lists: a release's list of what it holds.
+checksummed_names() { sed -E 's/^[0-9a-f]{64} [ *]//' "$1"; }
+
 # Puts the folder NEW in FOLDER's place, once FOLDER is found again to be no more than what
 # SCRIPT made: the work took minutes, and anything put into it meanwhile is not SCRIPT's to
 # remove. A previous FOLDER goes to ASIDE first, and comes back if NEW cannot take its place,

@@ -48,7 +48,6 @@ refuse() {
   exit 2
 }
 out=$(realpath -m -- "${1:-dist}")
-checksummed_names() { sed -E 's/^[0-9a-f]{64} [ *]//' "$1"; }
 refuse_unless_replaceable release.sh "$out" SHA256SUMS checksummed_names "$root"
 
 # The version comes from CMake's project(); the changelog must name the same.

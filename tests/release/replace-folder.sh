@@ -13,7 +13,6 @@ fail() {
   echo "FAILED: $*" >&2
   exit 1
 }
-checksummed_names() { sed -E 's/^[0-9a-f]{64} [ *]//' "$1"; }
 listing() { (cd "$1" && find . -type f -exec sha256sum {} + | LC_ALL=C sort); }
 # A release folder as release.sh leaves it: its files and SHA256SUMS over them.
 make_release() {
