@@ -24,11 +24,15 @@ cd "$(dirname "$0")/.."
 root=$PWD
 
 # The builder's environment stops here. faketime's clock comes through, for the tests that show
-# that the clock plays no part.
+# that the clock plays no part, with the state its wrapper shares: without it, every process
+# would make shared objects of its own, left behind by those that exec.
 if [ -z "${QUINTREL_RELEASE_ENVIRONMENT:-}" ]; then
   kept=()
   case ${LD_PRELOAD:-} in
-    *libfaketime*) kept+=("LD_PRELOAD=$LD_PRELOAD" "FAKETIME=${FAKETIME:-}") ;;
+    *libfaketime*)
+      kept+=("LD_PRELOAD=$LD_PRELOAD" "FAKETIME=${FAKETIME:-}")
+      [ -z "${FAKETIME_SHARED:-}" ] || kept+=("FAKETIME_SHARED=$FAKETIME_SHARED")
+      ;;
   esac
   exec env -i QUINTREL_RELEASE_ENVIRONMENT=1 PATH=/usr/sbin:/usr/bin:/sbin:/bin \
     ${SOURCE_DATE_EPOCH:+"SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH"} "${kept[@]}" \

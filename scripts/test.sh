@@ -228,6 +228,23 @@ expect_same_release() {
   fi
 }
 
+# faketime's shared objects (/dev/shm), named by the pid of the process that made them.
+faketime_objects() {
+  find /dev/shm -maxdepth 1 \( -name 'faketime_shm_*' -o -name 'sem.faketime_sem_*' \) \
+    -printf '%P\n' 2>/dev/null | LC_ALL=C sort
+}
+
+# Those that an earlier faketime run left behind for a process that no longer runs: a new
+# faketime whose pid is the same would stop on them ("sem_open: File exists").
+remove_stale_faketime_objects() {
+  local object removed=0
+  for object in $(faketime_objects); do
+    [ ! -d "/proc/${object##*_}" ] && rm -f -- "/dev/shm/$object" 2>/dev/null &&
+      removed=$((removed + 1))
+  done
+  [ "$removed" = 0 ] || echo "Removed $removed shared objects that earlier faketime runs left in /dev/shm"
+}
+
 # A README example as it stands, indented as in a list.
 readme_example() {
   sed -n "/^  <!-- example: $1 -->\$/,/^  \`\`\`\$/p" README.md | sed '1,2d;$d;s/^  //'
@@ -248,11 +265,18 @@ check_release() {
   example=$(readme_example release.sh)
   [ -n "$example" ] || fail "the README shows no release.sh"
   first=$clone/dist second=$clone/build/again
+  remove_stale_faketime_objects
+  local faketime_before
+  faketime_before=$(faketime_objects)
   if ! (cd "$clone" && bash -e -c "$example") >build/release.log 2>&1; then
     tail -n 40 build/release.log
     [ ! -e "$second/SHA256SUMS" ] || expect_same_release "$first" "$second"
     fail "the README's release"
   fi
+  # Every process of the release shares the faketime wrapper's state, which it removes.
+  [ "$(faketime_objects)" = "$faketime_before" ] ||
+    fail "the release under faketime left shared objects in /dev/shm:" \
+      "$(comm -13 <(echo "$faketime_before") <(faketime_objects) | tr '\n' ' ')"
   for folder in "$first" "$second"; do
     cmake --preset release-checks -DQUINTREL_RELEASE_FOLDER="$folder" \
       -DQUINTREL_RELEASE_REPOSITORY="$clone" >/dev/null
