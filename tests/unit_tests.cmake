@@ -16,6 +16,7 @@ set(QUINTREL_POSIX_UNIT_TESTS
   src/platform/os/path_posix_test.cpp
   src/platform/os/file_posix_test.cpp
   src/platform/os/read_lease_posix_test.cpp
+  src/platform/os/thread_posix_test.cpp
   src/platform/tasks_in_order_posix_test.cpp
   src/platform/text_reader_posix_test.cpp
   src/platform/text_writer_test.cpp

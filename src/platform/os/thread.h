@@ -30,6 +30,9 @@ constexpr std::size_t kThreadStackSize = std::size_t{8} * 1024 * 1024;
 constexpr std::size_t kThreadStackSize = std::size_t{256} * 1024;
 #endif
 
+/// The least unmapped room below a stack on POSIX, where an overflow faults.
+constexpr std::size_t kThreadGuardSize = std::size_t{64} * 1024;
+
 struct ThreadHandle {
   std::uintptr_t thread;
   void* stack;  // where the program maps the stack itself, given back at the join

@@ -2,6 +2,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "platform/os/thread.h"
 
 namespace os {
@@ -13,8 +15,11 @@ void* RunThread(void* start) {
   return nullptr;
 }
 
+// GCC's stack-clash probes step over up to 64 KiB at a time on 64-bit ARM (4 KiB elsewhere), so
+// a guard of one page there could be stepped over into the next mapping; glibc's own guard on
+// aarch64 is 64 KiB for that reason. Address space only: a guard holds no memory.
 std::size_t GuardSize() {
-  return static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  return std::max(static_cast<std::size_t>(sysconf(_SC_PAGESIZE)), kThreadGuardSize);
 }
 
 }  // namespace
