@@ -48,11 +48,13 @@ checksummed_names() { sed -E 's/^[0-9a-f]{64} [ *]//' "$1"; }
 replace_folder() {
   local script=$1 new=$2 folder=$3 aside=$4
   refuse_unless_replaceable "$script" "$folder" "$5" "$6" "$7"
+  # -T: a folder that appears at FOLDER or ASIDE meanwhile is never moved into, and a full one
+  # is never replaced.
   if [ -e "$folder" ]; then
-    mv -- "$folder" "$aside"
+    mv -T -- "$folder" "$aside"
   fi
-  if ! mv -- "$new" "$folder"; then
-    if [ -e "$aside" ]; then mv -- "$aside" "$folder"; fi
+  if ! mv -T -- "$new" "$folder"; then
+    if [ -e "$aside" ]; then mv -T -- "$aside" "$folder"; fi
     echo "$script: the results could not be moved to $folder, which is left as it was" >&2
     exit 1
   fi

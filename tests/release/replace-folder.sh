@@ -60,8 +60,8 @@ make_release "$scratch/work/dist" new
 make_release "$scratch/out" old
 before=$(listing "$scratch/out")
 mv() {
-  if [ "$2" = "$scratch/work/dist" ]; then
-    echo "mv: cannot move '$2': Read-only file system" >&2
+  if [ "${*: -2:1}" = "$scratch/work/dist" ]; then
+    echo "mv: cannot move '$scratch/work/dist': Read-only file system" >&2
     return 1
   fi
   command mv "$@"
@@ -73,3 +73,20 @@ unset -f mv
 [ -d "$scratch/out" ] && [ "$(listing "$scratch/out")" = "$before" ] ||
   fail "the previous release was not put back after a failed move"
 echo "put back: the previous release, when the new one could not be moved in"
+
+# A folder of someone else's appears where the release goes, after the check and before the move:
+# the release is not moved into it, and nothing of it is touched.
+rm -rf "$scratch/out" "$scratch/work" && mkdir "$scratch/work"
+make_release "$scratch/work/dist" new
+mv() {
+  if [ "${*: -2:1}" = "$scratch/work/dist" ]; then
+    mkdir "$scratch/out" && echo "the user's own" >"$scratch/out/notes.txt"
+  fi
+  command mv "$@"
+}
+status=$(replace "$scratch/work/dist" "$scratch/out" "$scratch/work/previous")
+unset -f mv
+[ "$status" = 1 ] && [ ! -e "$scratch/out/dist" ] &&
+  [ "$(ls -A "$scratch/out")" = notes.txt ] && [ -d "$scratch/work/dist" ] ||
+  fail "a folder that appeared before the move ended with $status, holding: $(ls -A "$scratch/out")"
+echo "refused: a folder that appeared where the release goes, after the check"
