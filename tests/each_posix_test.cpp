@@ -27,10 +27,17 @@ struct Name {
   std::string err;  // why it could not be checked, or nothing
 };
 
+// QUINTREL_EACH_UNDER_TEST may name a stand-in for the built program, such as a script that runs
+// it under valgrind.
+std::string EachProgramUnderTest() {
+  const char* stand_in = std::getenv("QUINTREL_EACH_UNDER_TEST");
+  return stand_in != nullptr ? stand_in : QUINTREL_EACH_PATH;
+}
+
 class QuintrelEach : public ::testing::Test {
  protected:
   RunResult Run(const std::vector<std::string>& names,
-                const std::string& program = QUINTREL_EACH_PATH, Output output = Output::kFile,
+                const std::string& program = EachProgramUnderTest(), Output output = Output::kFile,
                 std::vector<std::string> environment = {}) {
     RunOptions options;
     options.program = program;
@@ -205,6 +212,36 @@ TEST_F(QuintrelEach, AFifoIsCountedAndAnUnreadableFileIsToldAsSuch) {
   ExpectAnswers(result, {Unchecked("secret.txt", "File access denied."), Tabs("open.txt")}, 2);
 }
 
+// An absolute name is opened by its full path, not from the working folder: when the folder is
+// moved aside and a new one made in its place during the run, the name finds the new file, as
+// quintrel run then would; a relative name, as any process started in the folder, the old one.
+// A FIFO first in the list holds the run (one processor: the names are checked in order) until
+// the folder has been swapped.
+TEST_F(QuintrelEach, AnAbsoluteNameIsTheFileItsFullPathNames) {
+  std::filesystem::create_directory(dir_.Join("b"));
+  dir_.WriteFile("b/x.txt", "\t");
+  const std::string fifo = dir_.Join("b/fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  std::thread swapper([&] {
+    // The open returns once the program has opened the FIFO to read it.
+    const int fd = open(fifo.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    std::filesystem::rename(dir_.Join("b"), dir_.Join("b.old"));
+    std::filesystem::create_directory(dir_.Join("b"));
+    dir_.WriteFile("b/x.txt", "no tab");
+    close(fd);
+  });
+  RunOptions options;
+  options.program = QUINTREL_EACH_FAULT_INJECTION_PATH;
+  options.args = {"fifo", dir_.Join("b/x.txt"), "x.txt"};
+  options.directory = dir_.Join("b");
+  options.environment = FaultSettings("none", 1);
+  options.seconds_allowed = 120;
+  const RunResult result = RunProgram(options);
+  swapper.join();
+  ExpectAnswers(result, {Clean("fifo"), Clean(dir_.Join("b/x.txt")), Tabs("x.txt")}, 1);
+}
+
 // The lines come in the order of the names, however the counts finish: the first name's count
 // is held until the last one's has ended.
 TEST_F(QuintrelEach, LinesComeInTheOrderGivenWhenCountsFinishOutOfOrder) {
@@ -226,6 +263,23 @@ TEST_F(QuintrelEach, ALineIsToldWhileLaterNamesAreChecked) {
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.out, "first.txt: holds tabs\nlater.txt: holds tabs\nlast.txt: holds tabs\n");
   EXPECT_EQ(result.exit_code, 1);
+}
+
+// Memory that a check lacks beside others may be theirs: the name is checked again alone, and
+// answered as quintrel answers it; a shortage met alone is the name's own answer, told.
+TEST_F(QuintrelEach, AShortageOfMemoryIsMetAgainAloneBeforeItIsTheAnswer) {
+  const std::vector<std::string> names = {"short.txt", "a.txt", "b.txt", "c.txt"};
+  for (const std::string& name : names) dir_.WriteFile(name, "\t");
+  for (const char* fault : {"read-short-of-memory-once", "read-short-of-memory"}) {
+    SCOPED_TRACE(fault);
+    std::vector<std::string> settings = FaultSettings(fault, 2);
+    settings.push_back("QUINTREL_TEST_FAULT_FILE=short.txt");
+    const bool lasts = std::string(fault) == "read-short-of-memory";
+    ExpectAnswers(RunWithFault(settings, names),
+                  {lasts ? Unchecked("short.txt", "I/O error 8.") : Tabs("short.txt"),
+                   Tabs("a.txt"), Tabs("b.txt"), Tabs("c.txt")},
+                  lasts ? 2 : 1);
+  }
 }
 
 // Under a limit of one free descriptor, the checks beside a name take the one it needs, and a

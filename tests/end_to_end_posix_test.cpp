@@ -431,6 +431,45 @@ TEST_F(EndToEnd, AFileWhosePathOutgrowsPathMaxIsCounted) {
   }
 }
 
+// A long path is opened one folder at a time, which takes a second descriptor: where none is
+// free, the shortage is told as what it is, never as a missing file. quintrel-each, told it has
+// two processors, answers each of eight such names as `quintrel NAME /Q` alone answers it at
+// the same limit.
+TEST_F(EndToEnd, AShortageOnTheWayToALongPathIsToldAsSuch) {
+  DeepDirectories deep(dir_.path(), 30);
+  deep.WriteFile("f.txt", "\t");
+  const std::string name = deep.path() + "/f.txt";
+  RunOptions options;
+  options.environment = FaultSettings("none", 2);
+  for (int limit = 4; limit <= 8; ++limit) {
+    SCOPED_TRACE("descriptors " + std::to_string(limit));
+    options.most_descriptors = limit;
+    options.program = QUINTREL_FAULT_INJECTION_PATH;
+    options.args = {name, "/Q"};
+    const RunResult alone = RunProgram(options);
+    if (limit == 4) {
+      EXPECT_EQ(alone.out, "");
+      ExpectFailureReport(alone.err, "EInOutError", "Too many open files.",
+                          "quintrel_fault_injection");
+      EXPECT_EQ(alone.exit_code, 2);
+    } else {
+      EXPECT_EQ(alone.exit_code, 1) << alone.out << alone.err;
+    }
+    options.program = QUINTREL_EACH_FAULT_INJECTION_PATH;
+    options.args.assign(8, name);
+    const RunResult each = RunProgram(options);
+    std::string out;
+    std::string err;
+    for (int i = 0; i < 8; ++i) {
+      out += name + (alone.exit_code == 1 ? ": holds tabs\n" : ": could not be checked\n");
+      if (alone.exit_code != 1) err += "quintrel-each: " + name + ": Too many open files.\n";
+    }
+    EXPECT_EQ(each.out, out);
+    EXPECT_EQ(each.err, err);
+    EXPECT_EQ(each.exit_code, alone.exit_code);
+  }
+}
+
 TEST_F(EndToEnd, NamesKeepTheirBytesAbove127) {
   std::string name = "caf\xC3\xA9-";
   for (int byte = 128; byte < 256; byte += 9) name += static_cast<char>(byte);
@@ -733,6 +772,17 @@ TEST_F(FaultInjected, ALargeFileThatAWriterChangesWhileWorkersReadIsCountedAsOne
       }
     }
   }
+}
+
+// The kernel ends a lease itself once a writer has waited its break time (say while the program
+// was stopped); it then reads as unlocked, and the workers' count is not the answer.
+TEST_F(LeaseTest, ALeaseTheKernelEndedIsNotTakenAsHeld) {
+  const std::string path = dir_.WriteFile("ended.txt", TabsAfterTheSecondChunk());
+  const RunResult result = RunWithFault("lease-ended-by-kernel", path, {4, true});
+  EXPECT_EQ(result.out, Report(4096, path));
+  const Told told = ReadTold(result.err);
+  EXPECT_EQ(told.other, "");
+  EXPECT_TRUE(told.counted_again) << "a lease that the kernel ended was taken as held";
 }
 
 // A writer that opens with O_NONBLOCK, as the kernel's NFS server and Samba do, is turned away

@@ -50,6 +50,11 @@
 //   foreign-file-system  fstatfs() answers that the file lies on NFS
 //   fstatfs-fails     fstatfs() fails with EIO
 //   no-second-handle  a file handle cannot be duplicated (EMFILE)
+//   lease-ended-by-kernel  the lease reads as F_UNLCK when the program asks (F_GETLEASE), as one
+//                     that the kernel ended itself once a writer had waited its break time
+//   read-short-of-memory  every read of the file fails with ENOMEM, as the kernel's may
+//   read-short-of-memory-once  every read of the file fails with ENOMEM until it is first closed
+//                     (QUINTREL_TEST_FAULT_FILE names it), and none after
 //   no-second-block   no reader's block can be had but the first one
 //   no-thread         no thread can be started (EAGAIN)
 //   second-thread-fails  the second thread cannot be started (EAGAIN); the others can
@@ -469,6 +474,9 @@ void HoldFirstOrLater(int fd) {
   }
 }
 
+// read-short-of-memory-once: whether the file has been closed once.
+std::atomic<bool> g_memory_shortage_over{false};
+
 bool FaultsSpare(int fd) {
   const char* only = std::getenv("QUINTREL_TEST_FAULT_FILE");
   return only != nullptr && NameOfOpenFile(fd) != only;
@@ -479,6 +487,11 @@ ssize_t ReadWithFault(int fd, off_t at, size_t size, Read read) {
   if (Fault("first-done-last")) HoldFirstUntilLastClosed(fd);
   if (Fault("later-held")) HoldFirstOrLater(fd);
   if (FaultsSpare(fd)) return read();
+  if (Fault("read-short-of-memory") ||
+      (Fault("read-short-of-memory-once") && !g_memory_shortage_over.load())) {
+    errno = ENOMEM;
+    return -1;
+  }
   if (Covers(at, size, FaultOffset("read-error-at:"))) {
     errno = EIO;
     return -1;
@@ -609,6 +622,9 @@ ssize_t __wrap_write(int fd, const void* data, size_t size) {
 
 int __wrap_close(int fd) {
   const bool last = Fault("first-done-last") && NameOfOpenFile(fd) == "last.txt";
+  if (Fault("read-short-of-memory-once") && fd > STDERR_FILENO && !FaultsSpare(fd)) {
+    g_memory_shortage_over = true;
+  }
   const int result = __real_close(fd);
   if (last) g_last_closed = true;
   if (result != 0 || fd <= STDERR_FILENO || !Fault("close-fails")) return result;
@@ -626,6 +642,7 @@ int __wrap_fcntl(int fd, int command, ...) {
     errno = EMFILE;
     return -1;
   }
+  if (Fault("lease-ended-by-kernel") && command == F_GETLEASE) return F_UNLCK;
   if (Fault("writer-at-let-go") && command == F_SETLEASE && argument == F_UNLCK) {
     StartWriter(fd, Change::kNone, 0, Opening::kNonblockingOnce);
     AwaitWriting();

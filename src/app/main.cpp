@@ -7,6 +7,8 @@
 #include "app/screens.h"
 #include "cmdline/parameter_list.h"
 #include "cmdline/switch_lookup.h"
+#include "platform/exceptions.h"
+#include "platform/os/error_codes.h"
 #include "platform/os/path.h"
 #include "platform/runtime.h"
 #include "scan/tally_tabs.h"
@@ -28,11 +30,14 @@ void MainBlock() {
 
   // The file name is always item 1, so it has to stand before any switch.
   const std::string target_file = os::ExpandPath(parameters.Get(1));
-  if (!os::FileExists(target_file)) {
+  const int existence = os::TestExistence(target_file);
+  if (existence == os::kErrorFileNotFound) {
     platform::WriteLine("");
     platform::WriteLine(AppU::AppName() + ": Cannot find file '" + target_file + "'");
     platform::Halt(ConstU::kExitError);
   }
+  // A shortage that kept the test from looking ends the run as what it is.
+  platform::IoCheck(existence);
 
   std::int64_t tab_total = 0;
   QuintrelU::TallyTabs(target_file, tab_total);

@@ -45,8 +45,9 @@ class TextReader {
   /// Opens the file and takes the block it is read into.
   [[nodiscard]] int Open();
 
-  /// Opens the file if os::FileExists finds it (kErrorFileNotFound where it does not, a folder
-  /// among them), and takes the block; what SizeOfRegularFile tells comes from the same open.
+  /// Opens the file if os::TestExistence finds it (what that gives where it does not, such as
+  /// kErrorFileNotFound for a folder), and takes the block; what SizeOfRegularFile tells comes
+  /// from the same open.
   [[nodiscard]] int OpenExisting();
 
   /// Opens another reader of the file that original has open, with a block of its own; gives

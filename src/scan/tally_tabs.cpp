@@ -63,7 +63,7 @@ int CountLargeFile(platform::TextReader& reader, std::uint64_t size, const Paral
 }
 
 // The file's tabs as count_block adds them up, read as far as it goes on; with test_existence,
-// a file that os::FileExists does not find raises kErrorFileNotFound.
+// a file that os::TestExistence does not find raises its answer.
 void Tally(const std::string& file_name, platform::TextReader::BlockVisitor count_block,
            bool test_existence, std::int64_t& count) {
   count = 0;

@@ -15,8 +15,9 @@ bool TallyTabs(const std::string& file_name, std::int64_t& count);
 
 /// Whether the file at an expanded path (os::PathExpander) holds a byte 9 before its first byte
 /// 26, read no further than the block that decides it: a failure after that block is not met. A
-/// file that os::FileExists does not find raises EInOutError(kErrorFileNotFound), as any other
-/// failure raises its own.
+/// file that os::TestExistence does not find raises EInOutError with its answer
+/// (kErrorFileNotFound, or the shortage that kept it from looking), as any other failure raises
+/// its own.
 bool HoldsTabs(const std::string& expanded_path);
 
 /// What TallyTabs does with each block it reads: adds its tabs to *tab_total (an int64_t);

@@ -5,7 +5,7 @@
 namespace os {
 
 int OpenExistingFileStepByStep(const char* full_path, FileHandle* handle, OpenedFileKind* kind) {
-  if (!FileExists(full_path)) return kErrorFileNotFound;
+  if (const int existence = TestExistence(full_path); existence != 0) return existence;
   const int code = OpenFileForReading(full_path, handle);
   if (code == 0) {
     kind->size = 0;

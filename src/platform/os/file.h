@@ -18,8 +18,8 @@ struct OpenedFileKind {
   std::uint64_t size;
 };
 
-/// Opens a full path that FileExists finds, as OpenFileForReading does, and tells what it is:
-/// kErrorFileNotFound where FileExists finds nothing there (a folder among them). Where the file
+/// Opens a full path that TestExistence finds, as OpenFileForReading does, and tells what it is:
+/// what TestExistence gives where it finds nothing there (a folder among them). Where the file
 /// is there, as few calls of the system as the answer needs.
 [[nodiscard]] int OpenExistingFile(const char* full_path, FileHandle* handle, OpenedFileKind* kind);
 

@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -95,18 +97,66 @@ TEST(FilePosix, AFullNonBlockingOutputIsWaitedForAndLosesNothing) {
   close(ends[0]);
 }
 
+// Both ways of opening keep a closed standard descriptor closed: output must never go to the
+// file being read.
 TEST(FilePosix, AnInputOpenedOnAStandardDescriptorMovesAboveThem) {
   TempDir dir;
   const std::string file = dir.WriteFile("notes.txt", "\t");
-  const int saved = dup(STDIN_FILENO);
-  close(STDIN_FILENO);
-  os::FileHandle handle = 0;
-  const int code = os::OpenFileForReading(file.c_str(), &handle);
-  dup2(saved, STDIN_FILENO);
-  close(saved);
-  ASSERT_EQ(code, 0);
-  EXPECT_GT(handle, STDERR_FILENO);
-  EXPECT_EQ(os::CloseFile(handle), 0);
+  for (const bool existing : {false, true}) {
+    SCOPED_TRACE(existing ? "OpenExistingFile" : "OpenFileForReading");
+    const int saved = dup(STDIN_FILENO);
+    close(STDIN_FILENO);
+    os::FileHandle handle = 0;
+    os::OpenedFileKind kind = {};
+    const int code = existing ? os::OpenExistingFile(file.c_str(), &handle, &kind)
+                              : os::OpenFileForReading(file.c_str(), &handle);
+    dup2(saved, STDIN_FILENO);
+    close(saved);
+    ASSERT_EQ(code, 0);
+    EXPECT_GT(handle, STDERR_FILENO);
+    EXPECT_EQ(os::CloseFile(handle), 0);
+  }
+}
+
+std::size_t OpenDescriptors() {
+  return static_cast<std::size_t>(std::distance(
+      std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator()));
+}
+
+// What the open of an existing name learns of it: a regular file and its size; a device or a
+// FIFO as neither, since its size says nothing of where its text ends; a folder as no file,
+// with nothing left open.
+TEST(FilePosix, OpeningAnExistingNameTellsWhatItIs) {
+  TempDir dir;
+  const std::string file = dir.WriteFile("notes.txt", "a\tb");
+  std::filesystem::create_directory(dir.Join("folder"));
+  struct Case {
+    std::string name;
+    int code;
+    bool is_regular;
+    std::uint64_t size;
+  };
+  const Case cases[] = {
+      {file, 0, true, 3},
+      {"/dev/null", 0, false, 0},
+      {"/dev/zero", 0, false, 0},
+      {dir.Join("folder"), os::kErrorFileNotFound, false, 0},
+      {dir.Join("missing"), os::kErrorFileNotFound, false, 0},
+  };
+  const std::size_t descriptors = OpenDescriptors();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    os::FileHandle handle = 0;
+    os::OpenedFileKind kind = {true, 99};
+    ASSERT_EQ(os::OpenExistingFile(c.name.c_str(), &handle, &kind), c.code);
+    if (c.code != 0) continue;
+    EXPECT_EQ(kind.is_regular, c.is_regular);
+    if (c.is_regular) {
+      EXPECT_EQ(kind.size, c.size);
+    }
+    EXPECT_EQ(os::CloseFile(handle), 0);
+  }
+  EXPECT_EQ(OpenDescriptors(), descriptors) << "a descriptor was left open";
 }
 
 }  // namespace

@@ -24,8 +24,10 @@ class PathExpander {
   std::string working_folder_;  // where the system does not keep it for the process itself
 };
 
-/// Whether a full path names an entry that is not a directory. Time stamps play no part: a file
-/// from any date is counted.
-bool FileExists(const std::string& full_path);
+/// The existence test of a full path: 0 where it names an entry that is not a directory,
+/// kErrorFileNotFound where nothing or a directory is there, or the shortage that kept it from
+/// looking (kErrorTooManyOpenFiles, kErrorNotEnoughMemory): a lack is never told as a missing
+/// file. Time stamps play no part: a file from any date is counted.
+int TestExistence(const std::string& full_path);
 
 }  // namespace os

@@ -6,8 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/os/error_codes.h"
 #include "platform/os/long_path_posix.h"
 #include "platform/os/path.h"
+#include "platform/os/win_error_posix.h"
 
 namespace os {
 namespace {
@@ -52,13 +54,20 @@ std::string ResolveDots(std::string_view folder, std::string_view name) {
 }
 
 // stat() refuses a path longer than PATH_MAX whole; its components each stay within NAME_MAX.
-bool StatLongPath(const std::string& full_path, struct stat* status) {
+// Gives 0 or errno.
+int StatLongPath(const std::string& full_path, struct stat* status) {
   std::string name;
   const int directory = OpenDirectoryOfLastComponent(full_path, &name);
-  if (directory < 0) return false;
-  const bool found = fstatat(directory, name.c_str(), status, 0) == 0;
+  if (directory < 0) return errno;
+  const int error = fstatat(directory, name.c_str(), status, 0) == 0 ? 0 : errno;
   close(directory);
-  return found;
+  return error;
+}
+
+// What a failed look at a path means to the existence test.
+int ExistenceError(int error) {
+  return error == EMFILE || error == ENFILE || error == ENOMEM ? WindowsErrorFromErrno(error)
+                                                               : kErrorFileNotFound;
 }
 
 }  // namespace
@@ -79,9 +88,11 @@ std::string PathExpander::Expand(const std::string& name) const {
 }
 
 // The process's own working folder is the one read at the start: the program never changes it.
-// Were it renamed meanwhile, the name from it would still find the file, as a new run would.
+// Were it renamed meanwhile, a relative name from it would still find the file, as any process
+// started there would; an absolute name always names what its full path names.
 std::string PathExpander::ExpandForOpening(const std::string& name) const {
   std::string full = Expand(name);
+  if (name.front() == '/') return full;
   const std::string::size_type folder_length = working_folder_.size();
   const bool below = folder_length > 1 && full.size() > folder_length + 1 &&
                      full[folder_length] == '/' &&
@@ -90,13 +101,14 @@ std::string PathExpander::ExpandForOpening(const std::string& name) const {
   return full;
 }
 
-bool FileExists(const std::string& full_path) {
+int TestExistence(const std::string& full_path) {
   struct stat status;
-  if (full_path.empty()) return false;
+  if (full_path.empty()) return kErrorFileNotFound;
   if (stat(full_path.c_str(), &status) != 0) {
-    if (errno != ENAMETOOLONG || !StatLongPath(full_path, &status)) return false;
+    const int error = errno == ENAMETOOLONG ? StatLongPath(full_path, &status) : errno;
+    if (error != 0) return ExistenceError(error);
   }
-  return !S_ISDIR(status.st_mode);
+  return S_ISDIR(status.st_mode) ? kErrorFileNotFound : 0;
 }
 
 }  // namespace os

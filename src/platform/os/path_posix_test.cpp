@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/os/error_codes.h"
 #include "temp_dir.h"
 
 namespace {
@@ -41,8 +42,9 @@ TEST(ExpandPath, DoesNotFollowLinks) {
   EXPECT_EQ(os::ExpandPath(dir.Join("link/../x")), dir.Join("x"));
 }
 
-// Named from the working folder, a name needs no walk down to it; dots are resolved first, so
-// that "link/../x" stays the x beside the link, as the full path names it.
+// Named from the working folder, a relative name needs no walk down to it; dots are resolved
+// first, so that "link/../x" stays the x beside the link, as the full path names it. An absolute
+// name keeps its full path, whatever becomes of the working folder.
 TEST(PathExpander, NamesFilesBelowTheWorkingFolderFromIt) {
   TempDir dir;
   const std::string parent = std::filesystem::path(dir.path()).parent_path().string();
@@ -57,7 +59,8 @@ TEST(PathExpander, NamesFilesBelowTheWorkingFolderFromIt) {
       {"notes.txt", "notes.txt"},
       {"link/../notes.txt", "notes.txt"},
       {"./a/../b/x", "b/x"},
-      {dir.Join("x"), "x"},
+      {dir.Join("x"), dir.Join("x")},
+      {dir.Join("a/../x"), dir.Join("x")},
       {".", dir.path()},
       {"./", dir.path() + "/"},
       {"../x", parent + "/x"},
@@ -70,22 +73,21 @@ TEST(PathExpander, NamesFilesBelowTheWorkingFolderFromIt) {
   ASSERT_EQ(chdir(previous.c_str()), 0);
 }
 
-TEST(FileExists, AcceptsAnyEntryButADirectory) {
+TEST(TestExistence, AcceptsAnyEntryButADirectory) {
   TempDir dir;
   const std::string file = dir.WriteFile("f", "x");
   std::filesystem::create_directory(dir.Join("d"));
   std::filesystem::create_symlink(file, dir.Join("to-file"));
   std::filesystem::create_symlink(dir.Join("d"), dir.Join("to-dir"));
   std::filesystem::create_symlink(dir.Join("gone"), dir.Join("dangling"));
-  EXPECT_TRUE(os::FileExists(file));
-  EXPECT_TRUE(os::FileExists(dir.Join("to-file")));
-  EXPECT_TRUE(os::FileExists("/dev/null"));
-  EXPECT_FALSE(os::FileExists(""));
-  EXPECT_FALSE(os::FileExists(dir.Join("d")));
-  EXPECT_FALSE(os::FileExists(dir.Join("to-dir")));
-  EXPECT_FALSE(os::FileExists(dir.Join("dangling")));
-  EXPECT_FALSE(os::FileExists(dir.Join("f/")));
-  EXPECT_FALSE(os::FileExists("/" + std::string(5000, 'a')));
+  for (const std::string& found : {file, dir.Join("to-file"), std::string("/dev/null")}) {
+    EXPECT_EQ(os::TestExistence(found), 0) << found;
+  }
+  for (const std::string& missing :
+       {std::string(), dir.Join("d"), dir.Join("to-dir"), dir.Join("dangling"), dir.Join("f/"),
+        "/" + std::string(5000, 'a')}) {
+    EXPECT_EQ(os::TestExistence(missing), os::kErrorFileNotFound) << missing;
+  }
 }
 
 }  // namespace

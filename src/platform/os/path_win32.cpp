@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/os/ansi_text_win32.h"
+#include "platform/os/error_codes.h"
 #include "platform/os/path.h"
 
 namespace os {
@@ -49,12 +50,17 @@ std::string PathExpander::ExpandForOpening(const std::string& name) const {
 }
 
 // The first match of the name as a pattern: "*" and "?" act as wildcards here.
-bool FileExists(const std::string& full_path) {
+int TestExistence(const std::string& full_path) {
   WIN32_FIND_DATAA entry;
   const HANDLE search = FindFirstFileA(full_path.c_str(), &entry);
-  if (search == INVALID_HANDLE_VALUE) return false;
+  if (search == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_OUTOFMEMORY)
+      return kErrorNotEnoughMemory;
+    return error == ERROR_TOO_MANY_OPEN_FILES ? kErrorTooManyOpenFiles : kErrorFileNotFound;
+  }
   FindClose(search);
-  return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ? 0 : kErrorFileNotFound;
 }
 
 }  // namespace os

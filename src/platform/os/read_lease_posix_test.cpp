@@ -2,15 +2,19 @@
 #include "platform/os/read_lease.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <signal.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -48,6 +52,32 @@ class OwnBreakAction {
  private:
   struct sigaction before_;
 };
+
+// Where the kernel grants a lease on a file system whose every write passes through it, the
+// program takes one too: a list that lost such a file system would make every lease test skip
+// there, and still pass.
+TEST(ReadLeaseFileSystems, TheProgramTakesALeaseWhereTheKernelGrantsOneOnALocalFileSystem) {
+  const unsigned long local[] = {TMPFS_MAGIC, EXT4_SUPER_MAGIC, XFS_SUPER_MAGIC, BTRFS_SUPER_MAGIC};
+  int checked = 0;
+  for (const char* folder : {"/dev/shm", "/tmp", "/var/tmp"}) {
+    struct statfs status = {};
+    if (statfs(folder, &status) != 0 ||
+        std::find(std::begin(local), std::end(local), static_cast<unsigned long>(status.f_type)) ==
+            std::end(local)) {
+      continue;
+    }
+    const TempDir probe(folder);
+    const int fd = open(probe.WriteFile("probe", "x").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const bool granted = fcntl(fd, F_SETLEASE, F_RDLCK) == 0;
+    if (granted) static_cast<void>(fcntl(fd, F_SETLEASE, F_UNLCK));
+    close(fd);
+    if (!granted) continue;
+    EXPECT_EQ(WhyNoLeaseIn(folder), "");
+    ++checked;
+  }
+  if (checked == 0) GTEST_SKIP() << "no folder here on tmpfs, ext4, XFS or Btrfs takes a lease";
+}
 
 class ReadLeasePosix : public ::testing::Test {
  protected:
