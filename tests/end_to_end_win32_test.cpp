@@ -519,8 +519,9 @@ class QuintrelEachOnWindows : public WindowsEndToEnd {
   }
 };
 
-// The command line is split as CommandLineToArgvW splits it: its own documented cases, and the
-// characters that the parameter list of quintrel.exe splits at, which arrive whole.
+// The command line is split as the C runtime splits it, where CommandLineToArgvW differs too
+// ("" inside quotes, text glued to the quoted program), and the characters that the parameter
+// list of quintrel.exe splits at arrive whole.
 TEST_F(QuintrelEachOnWindows, NamesArriveAsTheCRuntimeSplitsThem) {
   for (const char* name : {"c,omma.txt", "semi;colon.txt", "a=b.txt"}) dir_.WriteFile(name, "\t");
   const auto missing = [](std::initializer_list<std::string> names) {
@@ -546,6 +547,9 @@ TEST_F(QuintrelEachOnWindows, NamesArriveAsTheCRuntimeSplitsThem) {
       with_line("quintrel-each a\\\\\\\"b c d", missing({"a\\\"b", "c", "d"})),
       with_line("quintrel-each a\\\\\\\\\"b c\" d e", missing({"a\\\\b c", "d", "e"})),
       with_line("\"C:\\Tool Box\\quintrel-each.exe\" \"\"", missing({""})),
+      with_line("\"C:\\Tool Box\\quintrel-each.exe\"x y", missing({"y"})),
+      with_line("quintrel-each \"a\"\"\"b\" c", missing({"a\"b c"})),
+      with_line("quintrel-each \"sp ace.txt\"\"\" t1.txt", missing({"sp ace.txt\"", "t1.txt"})),
   };
   for (const EachCase& c : cases) ExpectEach(c);
 }
@@ -559,8 +563,15 @@ TEST_F(QuintrelEachOnWindows, AQuestionMarkSwitchGivesTheHelpScreen) {
 }
 
 // A name with * or ? in its last part stands for the files it matches in its folder, in name
-// order, shown with the folder part as typed; quoted too, and in any case.
+// order, shown with the folder part as typed; quoted too, and in any case. The program's own
+// rules, on long names only: "?" is one character, "*." the names without a dot, "*.*" every
+// name, hidden files too.
 TEST_F(QuintrelEachOnWindows, WildcardsMatchTheFilesOfTheirFolder) {
+  std::filesystem::create_directory(dir_.Join("m"));
+  for (const char* name : {"notes.txt", "notes.txt~", "a.txtx", "t.txt", "t1.txt", "noext",
+                           ".hidden.txt", "page.html"}) {
+    dir_.WriteFile(std::string("m/") + name, "\t");
+  }
   dir_.WriteFile("sub/a.txt", "\t");  // sub is made by the fixture
   dir_.WriteFile("sub/B.TXT", "\t\t");
   dir_.WriteFile("sub/c.log", "\t");
@@ -575,11 +586,26 @@ TEST_F(QuintrelEachOnWindows, WildcardsMatchTheFilesOfTheirFolder) {
       {"quintrel-each sub/?.*",
        EachTabs("sub/a.txt") + EachTabs("sub/B.TXT") + EachTabs("sub/c.log"), "", 1},
       {"quintrel-each no?es.txt none.txt", EachTabs("notes.txt"), "", 1},
+      {"quintrel-each Z:no?es.txt", EachTabs("Z:notes.txt"), "", 1},
+      {"quintrel-each /?x", EachUnchecked("/?x"), EachReason("/?x", "File not found."), 2},
       {"quintrel-each sub\\clean.*", "", "", 0},
       {"quintrel-each *.zzz notes.txt", EachUnchecked("*.zzz") + EachTabs("notes.txt"),
        EachReason("*.zzz", "File not found."), 2},
       {"quintrel-each nowhere\\*.txt", EachUnchecked("nowhere\\*.txt"),
        EachReason("nowhere\\*.txt", "Invalid filename."), 2},
+      {"quintrel-each m\\*.txt",
+       EachTabs("m\\.hidden.txt") + EachTabs("m\\notes.txt") + EachTabs("m\\t.txt") +
+           EachTabs("m\\t1.txt"),
+       "", 1},
+      {"quintrel-each m\\t?.txt", EachTabs("m\\t1.txt"), "", 1},
+      {"quintrel-each m\\*.", EachTabs("m\\noext"), "", 1},
+      {"quintrel-each m\\*.*",
+       EachTabs("m\\.hidden.txt") + EachTabs("m\\a.txtx") + EachTabs("m\\noext") +
+           EachTabs("m\\notes.txt") + EachTabs("m\\notes.txt~") + EachTabs("m\\page.html") +
+           EachTabs("m\\t.txt") + EachTabs("m\\t1.txt"),
+       "", 1},
+      {"quintrel-each m\\*.htm", EachUnchecked("m\\*.htm"),
+       EachReason("m\\*.htm", "File not found."), 2},
   };
   for (const EachCase& c : cases) ExpectEach(c);
 }
@@ -587,7 +613,8 @@ TEST_F(QuintrelEachOnWindows, WildcardsMatchTheFilesOfTheirFolder) {
 // /S matches each name's last part in its folder and every folder below: each folder's files,
 // then its folders, in name order, shown as they would be named. A link back up is not entered;
 // a path longer than MAX_PATH is walked, and its file answered as quintrel.exe NAME /Q answers it
-// (Wine's ANSI calls take no path that long; Windows 10's, with long paths enabled, do).
+// or, where the check cannot open a name that long (Wine's ANSI calls take none; Windows 10's,
+// with long paths enabled, do), told as too long, never as missing.
 TEST_F(QuintrelEachOnWindows, SlashSWalksTheTreeBelowEachName) {
   for (const char* folder : {"tree/b/c", "tree/z"})
     std::filesystem::create_directories(dir_.Join(folder));
@@ -596,6 +623,11 @@ TEST_F(QuintrelEachOnWindows, SlashSWalksTheTreeBelowEachName) {
   dir_.WriteFile("tree/b/x.py", "\t");
   dir_.WriteFile("tree/b/c/x.py", "\t");
   dir_.WriteFile("tree/z/deep.py", "\t");
+  const std::string odd =
+      "tree/z/\xd0\x96\xd1\x83\xd0\xba [1] %a% ^&;=, \xe7\x8c\xab\xf0\x9f\x98\x80.py";
+  dir_.WriteFile(odd, "\t");
+  std::string shown_odd = odd;
+  std::replace(shown_odd.begin(), shown_odd.end(), '/', '\\');
   std::filesystem::create_directory_symlink("..", dir_.Join("tree/b/up"));
   std::string long_folder = "tree/long";
   for (int i = 0; i < 3; ++i) long_folder += "/" + std::string(100, 'd');
@@ -608,10 +640,13 @@ TEST_F(QuintrelEachOnWindows, SlashSWalksTheTreeBelowEachName) {
       {"quintrel-each /S tree\\*.py",
        EachTabs("tree\\a.py") + EachTabs("tree\\b\\x.py") + EachTabs("tree\\b\\c\\x.py") +
            (far_found ? EachTabs(shown_far) : EachUnchecked(shown_far)) +
-           EachTabs("tree\\z\\deep.py"),
-       far_found ? "" : EachReason(shown_far, "File not found."), far_found ? 1 : 2},
+           EachTabs("tree\\z\\deep.py") + EachTabs(shown_odd),
+       far_found ? "" : EachReason(shown_far, "I/O error 206."), far_found ? 1 : 2},
       {"quintrel-each x.py /s", EachTabs("tree\\b\\x.py") + EachTabs("tree\\b\\c\\x.py"), "", 1},
       {"quintrel-each tree\\m.py /S", "", "", 0},
+      {"quintrel-each -S tree\\m.py", EachUnchecked("-S"), EachReason("-S", "File not found."), 2},
+      {"quintrel-each /Sx tree\\a.py", EachUnchecked("/Sx") + EachTabs("tree\\a.py"),
+       EachReason("/Sx", "File not found."), 2},
       {"quintrel-each /S", "", "", 0},
       {"quintrel-each /S tree\\*.zzz", EachUnchecked("tree\\*.zzz"),
        EachReason("tree\\*.zzz", "File not found."), 2},

@@ -24,7 +24,10 @@ set(QUINTREL_POSIX_UNIT_TESTS
   src/scan/tally_tabs_test.cpp
 )
 set(QUINTREL_WINDOWS_UNIT_TESTS
+  src/platform/os/ansi_text_win32_test.cpp
+  src/platform/os/command_line_split_win32_test.cpp
   src/platform/os/file_win32_test.cpp
+  src/platform/os/name_expansion_win32_test.cpp
   src/platform/os/process_win32_test.cpp
 )
 list(TRANSFORM QUINTREL_PORTABLE_UNIT_TESTS PREPEND ${PROJECT_SOURCE_DIR}/)

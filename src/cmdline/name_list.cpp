@@ -10,10 +10,10 @@ namespace NamesU {
 namespace {
 
 // Split once at start-up, read-only afterwards.
-std::unique_ptr<std::vector<std::string>> g_arguments;
+std::unique_ptr<std::vector<os::Argument>> g_arguments;
 
 void StartUp() {
-  g_arguments = std::make_unique<std::vector<std::string>>(platform::SplitArguments());
+  g_arguments = std::make_unique<std::vector<os::Argument>>(platform::SplitArguments());
 }
 
 void ShutDown() {

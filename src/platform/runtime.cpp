@@ -111,7 +111,7 @@ const std::vector<std::string_view>& Arguments() {
   return g_arguments;
 }
 
-std::vector<std::string> SplitArguments() {
+std::vector<os::Argument> SplitArguments() {
   return os::SplitArguments(g_argc, g_argv);
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/os/command_line.h"
 #include "platform/unit_table.h"
 
 namespace platform {
@@ -23,7 +24,7 @@ const std::vector<std::string_view>& Arguments();
 
 /// The arguments after the program's name, split by the rules of this system's programs
 /// (os::SplitArguments); each call splits them anew.
-std::vector<std::string> SplitArguments();
+std::vector<os::Argument> SplitArguments();
 
 /// Writes text and the line end to standard output, then makes the I/O test.
 void WriteLine(std::string_view text);

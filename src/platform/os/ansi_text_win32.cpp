@@ -3,14 +3,38 @@
 #include <windows.h>
 
 namespace os {
+namespace {
 
-std::string AnsiText(std::wstring_view wide) {
+// The conversion's flags and the question whether it used the default character: UTF-8 takes
+// neither, and tells a lone surrogate by failing.
+std::string Convert(UINT code_page, DWORD flags, std::wstring_view wide, BOOL* used_default) {
   if (wide.empty()) return {};
   const int size = static_cast<int>(wide.size());
-  const int bytes = WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string ansi(static_cast<std::size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide.data(), size, &ansi[0], bytes, nullptr, nullptr);
-  return ansi;
+  const int bytes =
+      WideCharToMultiByte(code_page, flags, wide.data(), size, nullptr, 0, nullptr, used_default);
+  if (bytes <= 0) return {};
+  std::string text(static_cast<std::size_t>(bytes), '\0');
+  WideCharToMultiByte(code_page, flags, wide.data(), size, &text[0], bytes, nullptr, nullptr);
+  return text;
+}
+
+}  // namespace
+
+std::string AnsiText(std::wstring_view wide) {
+  return Convert(CP_ACP, 0, wide, nullptr);
+}
+
+bool ConvertsExactly(unsigned code_page, std::wstring_view wide, std::string* text) {
+  if (code_page == CP_ACP) code_page = GetACP();
+  if (code_page == CP_UTF8) {
+    *text = Convert(CP_UTF8, WC_ERR_INVALID_CHARS, wide, nullptr);
+    if (!text->empty() || wide.empty()) return true;
+    *text = Convert(CP_UTF8, 0, wide, nullptr);
+    return false;
+  }
+  BOOL used_default = FALSE;
+  *text = Convert(code_page, WC_NO_BEST_FIT_CHARS, wide, &used_default);
+  return !used_default;
 }
 
 std::wstring WideText(std::string_view ansi) {

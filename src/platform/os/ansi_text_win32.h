@@ -7,7 +7,14 @@
 
 namespace os {
 
+/// The text in the ANSI code page; a character the code page lacks stands as its default
+/// character. For showing a text, never for naming a file.
 std::string AnsiText(std::wstring_view wide);
+
+/// Whether every character of wide has its own bytes in the code page: no best-fit letter (the
+/// full-width "ｎ" would become "n" and name another file) and, in UTF-8, no lone surrogate.
+/// text receives the bytes either way, a lacking character as the default character.
+bool ConvertsExactly(unsigned code_page, std::wstring_view wide, std::string* text);
 
 std::wstring WideText(std::string_view ansi);
 

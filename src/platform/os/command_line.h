@@ -17,11 +17,18 @@ inline bool IsBlank(char c) {
 /// POSIX forms it from argv (JoinArgumentsAsCommandLine).
 std::string TakeRawCommandLine(int argc, char** argv);
 
+/// An argument after the program's name, in the ANSI code page.
+struct Argument {
+  std::string text;
+  /// 0; or why the text cannot stand for what was typed: ERROR_INVALID_NAME (123) where the code
+  /// page lacks one of its characters, so that it never names another file.
+  int error_code;
+};
+
 /// The arguments after the program's name, split as this system's programs take them: POSIX
-/// passes them apart (argv); on Windows the command line is split by the rules of
-/// CommandLineToArgvW (blanks separate, double quotes group, backslashes escape only before a
-/// double quote), each argument then in the ANSI code page.
-std::vector<std::string> SplitArguments(int argc, char** argv);
+/// passes them apart (argv); on Windows the command line is split as the Universal C Runtime
+/// splits it (command_line_split_win32.h), each argument then in the ANSI code page.
+std::vector<Argument> SplitArguments(int argc, char** argv);
 
 /// The start of the character after the one at p, in the ANSI code page; p itself at the end.
 const char* NextCharacter(const char* p);

@@ -7,8 +7,11 @@ std::string TakeRawCommandLine(int argc, char** argv) {
   return JoinArgumentsAsCommandLine(argc, argv);
 }
 
-std::vector<std::string> SplitArguments(int argc, char** argv) {
-  return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
+std::vector<Argument> SplitArguments(int argc, char** argv) {
+  std::vector<Argument> arguments;
+  if (argc > 1) arguments.reserve(static_cast<std::size_t>(argc - 1));
+  for (int i = 1; i < argc; ++i) arguments.push_back({argv[i], 0});
+  return arguments;
 }
 
 // UTF-8 needs no stepping by character: no byte of a multi-byte character is a blank, a comma or

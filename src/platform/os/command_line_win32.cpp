@@ -1,11 +1,8 @@
 #include <windows.h>
-// After windows.h, which it needs.
-#include <shellapi.h>
-
-#include <new>
 
 #include "platform/os/ansi_text_win32.h"
 #include "platform/os/command_line.h"
+#include "platform/os/command_line_split_win32.h"
 
 // The command line is read whole from GetCommandLineA; the C runtime must not glob argv.
 extern "C" {
@@ -18,20 +15,18 @@ std::string TakeRawCommandLine(int, char**) {
   return GetCommandLineA();
 }
 
-// The system's own split, so that a name arrives as every program that quotes the standard way
-// passes it. Item 0 is the program.
-std::vector<std::string> SplitArguments(int, char**) {
-  int count = 0;
-  LPWSTR* const words = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (words == nullptr) throw std::bad_alloc();
-  std::vector<std::string> arguments;
-  try {
-    for (int i = 1; i < count; ++i) arguments.push_back(AnsiText(words[i]));
-  } catch (...) {
-    LocalFree(words);
-    throw;
+// Split from the wide line, so that no argument passes through a best-fit conversion: a
+// character that the ANSI code page lacks makes the argument one that names no file.
+std::vector<Argument> SplitArguments(int, char**) {
+  std::vector<std::wstring> items = SplitAsTheCRuntime(GetCommandLineW());
+  std::vector<Argument> arguments;
+  arguments.reserve(items.size());
+  for (std::size_t i = 1; i < items.size(); ++i) {
+    Argument argument = {{}, 0};
+    if (!ConvertsExactly(CP_ACP, items[i], &argument.text))
+      argument.error_code = ERROR_INVALID_NAME;
+    arguments.push_back(std::move(argument));
   }
-  LocalFree(words);
   return arguments;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/command_line.h"
+
 namespace os {
 
 struct NameToCheck {
@@ -14,9 +16,9 @@ struct NameToCheck {
 };
 
 /// Whether the arguments ask for the help screen.
-bool AsksForHelp(const std::vector<std::string>& arguments);
+bool AsksForHelp(const std::vector<Argument>& arguments);
 
 /// The names the arguments stand for, in the order to check and tell them.
-std::vector<NameToCheck> ExpandNames(std::vector<std::string> arguments);
+std::vector<NameToCheck> ExpandNames(std::vector<Argument> arguments);
 
 }  // namespace os

@@ -4,14 +4,14 @@
 
 namespace os {
 
-bool AsksForHelp(const std::vector<std::string>&) {
+bool AsksForHelp(const std::vector<Argument>&) {
   return false;
 }
 
-std::vector<NameToCheck> ExpandNames(std::vector<std::string> arguments) {
+std::vector<NameToCheck> ExpandNames(std::vector<Argument> arguments) {
   std::vector<NameToCheck> names;
   names.reserve(arguments.size());
-  for (std::string& argument : arguments) names.push_back({std::move(argument), 0});
+  for (Argument& argument : arguments) names.push_back({std::move(argument.text), 0});
   return names;
 }
 

@@ -6,6 +6,8 @@
 
 #include "platform/os/ansi_text_win32.h"
 #include "platform/os/name_expansion.h"
+#include "platform/os/name_expansion_win32.h"
+#include "platform/os/path.h"
 
 namespace os {
 namespace {
@@ -16,39 +18,57 @@ bool IsPattern(std::wstring_view last_component) {
 }
 
 // The folder part of a name as typed, up to and with its last separator or its drive's colon:
-// only the last component is matched, as dir matches it.
+// only the last component is matched.
 std::size_t FolderPartLength(std::wstring_view name) {
   const std::size_t separator = name.find_last_of(L"\\/:");
   return separator == std::wstring_view::npos ? 0 : separator + 1;
 }
 
+// A character is one code point: a surrogate pair is one, as "?" takes it.
+std::size_t CharacterLength(std::wstring_view text, std::size_t at) {
+  return IS_HIGH_SURROGATE(text[at]) && at + 1 < text.size() && IS_LOW_SURROGATE(text[at + 1]) ? 2
+                                                                                               : 1;
+}
+
+bool SameCharacter(std::wstring_view a, std::wstring_view b) {
+  return a == b || CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                                        static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
 struct FolderEntry {
   std::wstring name;
-  bool is_folder;
-  bool is_link;  // a junction or a symbolic link
+  DWORD attributes;
+  DWORD reparse_tag;  // where attributes hold FILE_ATTRIBUTE_REPARSE_POINT
 };
 
-// The entries that a search pattern matches, "." and ".." left out, in name order as the file
-// system compares names; 0, or the error that ended the listing. A pattern that matches nothing
-// is an empty listing.
-DWORD ListMatches(const std::wstring& search, std::vector<FolderEntry>* entries) {
+// FindExInfoBasic and the large fetch came with Windows 7; Vista refuses them.
+HANDLE FindFirst(const std::wstring& search, WIN32_FIND_DATAW* found) {
+  const HANDLE listing =
+      FindFirstFileExW(search.c_str(), FindExInfoBasic, found, FindExSearchNameMatch, nullptr,
+                       FIND_FIRST_EX_LARGE_FETCH);
+  if (listing != INVALID_HANDLE_VALUE || GetLastError() != ERROR_INVALID_PARAMETER) return listing;
+  return FindFirstFileExW(search.c_str(), FindExInfoStandard, found, FindExSearchNameMatch, nullptr,
+                          0);
+}
+
+// Every entry of a folder (a folder part as shown, empty or ending in a separator), "." and ".."
+// left out, in name order as the file system compares names; 0, or the error that ended the
+// listing. Listed whole, with the patterns matched here, so that no short name and no file
+// system's own pattern rules take part.
+DWORD ListFolder(const std::wstring& folder, std::vector<FolderEntry>* entries) {
   entries->clear();
   WIN32_FIND_DATAW found;
-  const HANDLE listing =
-      FindFirstFileExW(search.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
-                       FIND_FIRST_EX_LARGE_FETCH);
+  const HANDLE listing = FindFirst(folder + L"*", &found);
   if (listing == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     return error == ERROR_FILE_NOT_FOUND ? 0 : error;
   }
-  DWORD error = 0;
   do {
     const std::wstring_view name = found.cFileName;
     if (name == L"." || name == L"..") continue;
-    entries->push_back({found.cFileName, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
-                        (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
+    entries->push_back({found.cFileName, found.dwFileAttributes, found.dwReserved0});
   } while (FindNextFileW(listing, &found));
-  error = GetLastError();
+  const DWORD error = GetLastError();
   FindClose(listing);
   std::sort(entries->begin(), entries->end(), [](const FolderEntry& a, const FolderEntry& b) {
     return CompareStringOrdinal(a.name.c_str(), -1, b.name.c_str(), -1, TRUE) == CSTR_LESS_THAN;
@@ -56,32 +76,54 @@ DWORD ListMatches(const std::wstring& search, std::vector<FolderEntry>* entries)
   return error == ERROR_NO_MORE_FILES ? 0 : error;
 }
 
-// Appends each file that last matches in folder (a folder part as shown, empty or ending in a
-// separator), and with below in every folder under it: each folder's files, then its folders,
-// each in name order. Junctions and links to folders are not entered: one can lead back up. A
-// folder that cannot be read is one name, with its error.
-void AppendMatches(const std::wstring& folder, const std::wstring& last, bool below,
+// A found name as the check will take it: one the code page cannot hold exactly could name
+// another file, and one that the check cannot open at its length (Windows without long paths,
+// Wine) would be told missing; each is told with its own reason instead.
+NameToCheck FoundName(const std::wstring& name, std::size_t folder_full_length) {
+  NameToCheck found = {{}, 0};
+  if (!ConvertsExactly(CP_ACP, name, &found.name)) {
+    found.error_code = ERROR_INVALID_NAME;
+  } else if (folder_full_length + name.size() >= MAX_PATH &&
+             TestExistence(ExpandPath(found.name)) != 0) {
+    found.error_code = ERROR_FILENAME_EXCED_RANGE;
+  }
+  return found;
+}
+
+// An upper bound of how much a folder part adds to a name's full path: its own full path, the
+// working folder's where it is empty or relative.
+std::size_t FullPathLength(const std::wstring& folder) {
+  const DWORD length =
+      GetFullPathNameW(folder.empty() ? L"." : folder.c_str(), 0, nullptr, nullptr);
+  return length == 0 ? MAX_PATH : length;
+}
+
+// Appends each file whose name matches pattern in folder (a folder part as shown, empty or
+// ending in a separator), and with below in every folder under it: each folder's files, then its
+// folders, each in name order. A folder that cannot be listed is one name, with its error.
+void AppendMatches(const std::wstring& folder, const std::wstring& pattern, bool below,
                    std::vector<NameToCheck>* names) {
   std::vector<std::wstring> folders_left = {folder};
   std::vector<FolderEntry> entries;
   while (!folders_left.empty()) {
     const std::wstring current = std::move(folders_left.back());
     folders_left.pop_back();
-    DWORD error = ListMatches(current + last, &entries);
-    if (error == 0) {
-      for (const FolderEntry& entry : entries) {
-        if (!entry.is_folder) names->push_back({AnsiText(current + entry.name), 0});
-      }
-      if (below) error = ListMatches(current + L"*", &entries);
-    }
+    const DWORD error = ListFolder(current, &entries);
     if (error != 0) {
-      names->push_back({AnsiText(current + last), static_cast<int>(error)});
+      names->push_back({AnsiText(current + pattern), static_cast<int>(error)});
       continue;
+    }
+    const std::size_t full_length = FullPathLength(current);
+    for (const FolderEntry& entry : entries) {
+      if ((entry.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+          NameMatchesPattern(pattern, entry.name)) {
+        names->push_back(FoundName(current + entry.name, full_length));
+      }
     }
     if (!below) continue;
     // Taken from the back: the first folder in name order is walked next.
     for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
-      if (entry->is_folder && !entry->is_link)
+      if (WalkEntersFolder(entry->attributes, entry->reparse_tag))
         folders_left.push_back(current + entry->name + L"\\");
     }
   }
@@ -96,29 +138,72 @@ bool IsSwitch(const std::string& argument, char upper) {
 
 }  // namespace
 
-bool AsksForHelp(const std::vector<std::string>& arguments) {
+bool NameMatchesPattern(std::wstring_view pattern, std::wstring_view name) {
+  if (pattern == L"*.*") return true;
+  if (pattern == L"*.") return name.find(L'.') == std::wstring_view::npos;
+  // Each "*" first takes nothing, then one character more each time what follows it fails.
+  std::size_t p = 0;
+  std::size_t n = 0;
+  std::size_t after_star = std::wstring_view::npos;
+  std::size_t star_took_to = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == L'*') {
+      after_star = ++p;
+      star_took_to = n;
+      continue;
+    }
+    if (p < pattern.size()) {
+      const std::size_t pattern_length = CharacterLength(pattern, p);
+      const std::size_t name_length = CharacterLength(name, n);
+      if (pattern[p] == L'?' ||
+          SameCharacter(pattern.substr(p, pattern_length), name.substr(n, name_length))) {
+        p += pattern_length;
+        n += name_length;
+        continue;
+      }
+    }
+    if (after_star == std::wstring_view::npos) return false;
+    star_took_to += CharacterLength(name, star_took_to);
+    n = star_took_to;
+    p = after_star;
+  }
+  while (p < pattern.size() && pattern[p] == L'*') ++p;
+  return p == pattern.size();
+}
+
+bool WalkEntersFolder(unsigned long attributes, unsigned long reparse_tag) {
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return false;
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return true;
+  return reparse_tag != 0 && !IsReparseTagNameSurrogate(reparse_tag);
+}
+
+bool AsksForHelp(const std::vector<Argument>& arguments) {
   return std::any_of(arguments.begin(), arguments.end(),
-                     [](const std::string& argument) { return IsSwitch(argument, '?'); });
+                     [](const Argument& argument) { return IsSwitch(argument.text, '?'); });
 }
 
 // A name that is neither a pattern nor under /S is checked as given, as quintrel would check it.
-std::vector<NameToCheck> ExpandNames(std::vector<std::string> arguments) {
-  const bool below =
-      std::any_of(arguments.begin(), arguments.end(),
-                  [](const std::string& argument) { return IsSwitch(argument, 'S'); });
+std::vector<NameToCheck> ExpandNames(std::vector<Argument> arguments) {
+  const bool below = std::any_of(arguments.begin(), arguments.end(), [](const Argument& argument) {
+    return IsSwitch(argument.text, 'S');
+  });
   std::vector<NameToCheck> names;
-  for (std::string& argument : arguments) {
-    if (IsSwitch(argument, 'S')) continue;
-    const std::wstring wide = WideText(argument);
+  for (Argument& argument : arguments) {
+    if (argument.error_code != 0) {
+      names.push_back({std::move(argument.text), argument.error_code});
+      continue;
+    }
+    if (IsSwitch(argument.text, 'S')) continue;
+    const std::wstring wide = WideText(argument.text);
     const std::size_t folder_length = FolderPartLength(wide);
     const std::wstring last = wide.substr(folder_length);
     if (!below && !IsPattern(last)) {
-      names.push_back({std::move(argument), 0});
+      names.push_back({std::move(argument.text), 0});
       continue;
     }
     const std::size_t before = names.size();
     AppendMatches(wide.substr(0, folder_length), last, below, &names);
-    if (names.size() == before) names.push_back({argument, ERROR_FILE_NOT_FOUND});
+    if (names.size() == before) names.push_back({argument.text, ERROR_FILE_NOT_FOUND});
   }
   return names;
 }

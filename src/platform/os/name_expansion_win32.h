@@ -1,0 +1,20 @@
+// The rules by which quintrel-each.exe expands its names, apart so that tests hold them to
+// their tables: a file system answers by rules of its own (short names, Wine's patterns).
+#pragma once
+
+#include <string_view>
+
+namespace os {
+
+/// Whether a long name matches a pattern: "*" matches any run of characters, none too; "?"
+/// exactly one; any other character itself, compared as the file system compares names (ordinal,
+/// case ignored). "*.*" matches every name and "*." every name without a dot, as users type them.
+bool NameMatchesPattern(std::wstring_view pattern, std::wstring_view name);
+
+/// Whether /S enters a folder entry, by its attributes and, for a reparse point, its tag: a name
+/// surrogate (junction, symbolic link, mount point) can lead back up and is not entered; any
+/// other folder is, reparse point or not (cloud files, deduplication). A reparse point whose tag
+/// the listing did not give is taken for a link.
+bool WalkEntersFolder(unsigned long attributes, unsigned long reparse_tag);
+
+}  // namespace os

@@ -1,0 +1,90 @@
+#include "platform/os/name_expansion_win32.h"
+
+#include <windows.h>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(NameExpansionWin32, PatternsMatchLongNamesByTheirOwnRules) {
+  struct Case {
+    const wchar_t* pattern;
+    const wchar_t* name;
+    bool matches;
+  };
+  const Case cases[] = {
+      // Names that only a short name (NOTES~1.TXT, PAGE~1.HTM, X~1.CPP) would match.
+      {L"*.txt", L"notes.txt", true},
+      {L"*.txt", L"notes.txt~", false},
+      {L"*.txt", L"a.txtx", false},
+      {L"*.htm", L"page.html", false},
+      {L"*.cpp", L"x.cppm", false},
+      // Case ignored, as the file system compares names, beyond ASCII too.
+      {L"*.TxT", L"A.tXt", true},
+      {L"\x00e4*", L"\x00c4pfel.txt", true},
+      {L"\x0416*.txt", L"\x0436\x0443\x043a.txt", true},
+      // Several dots; "*" taking none, one, or the rest.
+      {L"*.txt", L"a.b.c.txt", true},
+      {L"*.txt", L".txt", true},
+      {L"a*b*c", L"abc", true},
+      {L"a*b*c", L"aXXbYYc", true},
+      {L"a*b*c", L"acb", false},
+      {L"*", L"noext", true},
+      {L"*", L"a.b", true},
+      // The two habits.
+      {L"*.*", L"noext", true},
+      {L"*.*", L"a.b", true},
+      {L"*.", L"noext", true},
+      {L"*.", L"a.b", false},
+      // "?" is exactly one character: at the end, before the dot, and a surrogate pair as one.
+      {L"t?.txt", L"t.txt", false},
+      {L"t?.txt", L"t1.txt", true},
+      {L"t?.txt", L"t12.txt", false},
+      {L"notes.tx?", L"notes.txt", true},
+      {L"notes.tx?", L"notes.tx", false},
+      {L"note?.txt", L"notes.txt", true},
+      {L"note?.txt", L"note.txt", false},
+      {L"?.txt", L"\xd83d\xde00.txt", true},
+      {L"??.txt", L"\xd83d\xde00.txt", false},
+      // Characters that mean something to a shell are only characters here.
+      {L"[a]*", L"[a]b.txt", true},
+      {L"[a]*", L"a.txt", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::wstring(c.pattern) + L" " + c.name);
+    EXPECT_EQ(os::NameMatchesPattern(c.pattern, c.name), c.matches);
+  }
+}
+
+TEST(NameExpansionWin32, TheWalkEntersEveryFolderButNameSurrogates) {
+  constexpr unsigned long kFolder = FILE_ATTRIBUTE_DIRECTORY;
+  constexpr unsigned long kReparseFolder = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+  struct Case {
+    const char* what;
+    unsigned long attributes;
+    unsigned long tag;
+    bool entered;
+  };
+  const Case cases[] = {
+      {"a plain folder", kFolder, 0, true},
+      {"a file", FILE_ATTRIBUTE_ARCHIVE, 0, false},
+      {"a symbolic link to a file", FILE_ATTRIBUTE_REPARSE_POINT, 0xA000000C, false},
+      {"a cloud files folder (OneDrive)", kReparseFolder, 0x9000601A, true},
+      {"a cloud files placeholder", kReparseFolder, 0x9000001A, true},
+      {"a deduplicated folder", kReparseFolder, 0x80000013, true},
+      {"a container layer's folder", kReparseFolder, 0x90001018, true},
+      {"an app execution alias", kReparseFolder, 0x8000001B, true},
+      {"a junction or mount point", kReparseFolder, 0xA0000003, false},
+      {"a symbolic link to a folder", kReparseFolder, 0xA000000C, false},
+      {"a container layer's link", kReparseFolder, 0xA0000027, false},
+      {"a reparse point whose tag is not given", kReparseFolder, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(os::WalkEntersFolder(c.attributes, c.tag), c.entered);
+  }
+}
+
+}  // namespace
