@@ -32,6 +32,13 @@ echo "a file of the user's own" >"$home/notes"
 new=$scratch/release
 expect_refused "$clone" "holds this repository"
 expect_refused "$(dirname "$clone")" "holds this repository"
+expect_refused "$clone/debian/.." "holds this repository"
+# A relative name is taken from the repository's root, wherever the release is started.
+status=0
+(cd "$scratch" && "$clone/scripts/release.sh" ..) >"$log" 2>&1 || status=$?
+[ "$status" = 2 ] && grep -q "holds this repository" "$log" ||
+  fail "the release into .. (from the root) ended with $status: $(cat "$log")"
+echo "refused, holds this repository: .., taken from the repository's root"
 expect_refused "$home" "is not what release.sh made"
 expect_refused "$clone/README.md" "is not a folder"
 if [ "$(id -u)" = 0 ]; then
@@ -49,6 +56,11 @@ expect_refused "$new" "uncommitted changes"
 git -C "$clone" checkout -q README.md
 sed -i '1s/^quintrel ([^)]*)/quintrel (0.9)/' "$clone/debian/changelog"
 commit "another version"
+expect_refused "$new" "versions disagree"
+git -C "$clone" reset -q --hard HEAD~1
+sed -i '1s/^quintrel ([^)]*)/quintrel ()/' "$clone/debian/changelog"
+sed -i 's/^project(quintrel VERSION [^ )]*/project(quintrel/' "$clone/CMakeLists.txt"
+commit "no version"
 expect_refused "$new" "versions disagree"
 git -C "$clone" reset -q --hard HEAD~1
 attributes=$(git -C "$clone" rev-parse --absolute-git-dir)/info/attributes

@@ -53,6 +53,21 @@ status=$(replace "$scratch/work/dist" "$scratch/out" "$scratch/work/previous")
   fail "the refusal moved a folder"
 echo "refused: a file put into the previous release meanwhile"
 
+# A symbolic link where the release goes, to a folder or to nothing, is not a release: refused,
+# nothing moved.
+for target in "$scratch/elsewhere" "$scratch/gone"; do
+  rm -rf "$scratch/out" "$scratch/work" "$scratch/elsewhere" && mkdir "$scratch/work"
+  make_release "$scratch/work/dist" new
+  [ "$target" != "$scratch/elsewhere" ] || make_release "$scratch/elsewhere" old
+  ln -s "$target" "$scratch/out"
+  status=$(replace "$scratch/work/dist" "$scratch/out" "$scratch/work/previous")
+  [ "$status" = 2 ] && grep -q 'is not a folder' "$scratch/log" && [ -L "$scratch/out" ] &&
+    [ -d "$scratch/work/dist" ] ||
+    fail "a link to $target where the release goes ended with $status: $(cat "$scratch/log")"
+  rm "$scratch/out"
+done
+echo "refused: a link where the release goes, to a previous release and to nothing"
+
 # The new release cannot be moved in (the move of NEW fails, as on a full or read-only file
 # system): the previous release is put back.
 rm -rf "$scratch/out" "$scratch/work" && mkdir "$scratch/work"
