@@ -18,8 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ParallelReadCase c = {2 + data[0] % 7u,
                               (1 + data[1] % 8u) * platform::TextReader::kRetryStep,
                               1 + data[2] % 5u, error_choice, end_choice, stop_choice,
-                              // The high bit of the workers' byte: read only up to the first tab.
-                              (data[0] & 0x80) != 0};
+                              // The high bit of the workers' byte: read only up to the first tab;
+                              // the next: and tell where it stands.
+                              (data[0] & 0x80) != 0, (data[0] & 0xc0) == 0xc0};
   CheckParallelReadAgainstOnePass(c, data + kSetUp, size - kSetUp);
   return 0;
 }

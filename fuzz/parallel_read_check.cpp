@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "check.h"
 #include "scan/parallel_count.h"
 #include "scan/tally_tabs.h"
 #include "scan/text_scan.h"
+#include "scan/text_tally.h"
 
 namespace {
 
@@ -71,8 +73,9 @@ void CheckParallelReadAgainstOnePass(const ParallelReadCase& c, const unsigned c
   const std::size_t readable = failure_met ? g_failing_offset / kStep * kStep : present;
   const TextScan one_pass = ScanTextPlain(text, readable);
   const bool fails = failure_met && !one_pass.ended && (!c.up_to_first_tab || one_pass.tabs == 0);
-  const auto count_block =
-      c.up_to_first_tab ? QuintrelU::FindTabInBlock : QuintrelU::CountTabsInBlock;
+  const auto count_block = c.with_place        ? QuintrelU::FindTabPlaceInBlock
+                           : c.up_to_first_tab ? QuintrelU::FindTabInBlock
+                                               : QuintrelU::CountTabsInBlock;
 
   const int fd = memfd_create("text", MFD_CLOEXEC);
   FUZZ_CHECK(fd >= 0);
@@ -82,18 +85,27 @@ void CheckParallelReadAgainstOnePass(const ParallelReadCase& c, const unsigned c
   g_text_file = status.st_ino;
   platform::TextReader reader("/proc/self/fd/" + std::to_string(fd));
   FUZZ_CHECK(reader.Open() == 0);
-  std::int64_t tabs = 0;
+  TextTally tally;
   const StopAtCheck stop(c.stop_at_check);
   int code = QuintrelU::CountTabsInParallel(
-      reader, length, {c.workers, c.chunk_size, c.chunks_ahead}, stop, count_block, &tabs);
+      reader, length, {c.workers, c.chunk_size, c.chunks_ahead}, stop, count_block, &tally);
   if (stop.WasMet()) {
-    tabs = 0;
-    code = reader.ReadRange(0, platform::TextReader::kToTheEnd, count_block, &tabs);
+    tally = {};
+    code = reader.ReadRange(0, platform::TextReader::kToTheEnd, count_block, &tally);
   }
+  const std::int64_t tabs = tally.tabs;
   FUZZ_CHECK(reader.Close() == 0);
   close(fd);
 
   FUZZ_CHECK((code != 0) == fails);
+  if (c.with_place && !fails && one_pass.tabs != 0) {
+    const auto* first_tab = static_cast<const unsigned char*>(std::memchr(text, '\t', readable));
+    const auto before = static_cast<std::size_t>(first_tab - text);
+    std::size_t line_start = before;
+    while (line_start > 0 && text[line_start - 1] != '\n') --line_start;
+    FUZZ_CHECK(tally.line_ends == CountLineEndsPlain(text, before));
+    FUZZ_CHECK(tally.line_bytes == static_cast<std::int64_t>(before - line_start));
+  }
   if (c.up_to_first_tab) {
     FUZZ_CHECK((tabs != 0) == (one_pass.tabs != 0));
   } else {

@@ -19,6 +19,9 @@ struct ParallelReadCase {
   // Read only as far as the first tab, as quintrel-each reads: then only whether there is one
   // must agree with one pass, and whether an error before the block that decides it ended it.
   bool up_to_first_tab = false;
+  // With up_to_first_tab: where the first tab stands too, its line and column, as one pass
+  // from the start finds them.
+  bool with_place = false;
 };
 
 /// Counts the text in a file of its own with the parallel read (again in one pass once its readers

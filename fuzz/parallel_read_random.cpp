@@ -44,11 +44,16 @@ int main(int argc, char** argv) {
     const std::uint64_t length = pick(0, (small ? 12 : 4) * c.chunk_size);
     // Three bytes in four a tab; read up to the first tab, only a few tabs, anywhere.
     c.up_to_first_tab = pick(0, 1) == 0;
+    c.with_place = c.up_to_first_tab && pick(0, 1) == 0;
     text.resize(length);
     std::uint64_t bits = 0;
     for (std::uint64_t i = 0; i < length; ++i, bits >>= 2) {
       if (i % 32 == 0) bits = random();
-      text[i] = (bits & 3) == 0 || c.up_to_first_tab ? 'x' : '\t';
+      if (c.up_to_first_tab) {
+        text[i] = (bits & 3) == 0 ? '\n' : 'x';  // lines of a few bytes, now and then empty
+      } else {
+        text[i] = (bits & 3) == 0 ? 'x' : '\t';
+      }
     }
     for (std::uint64_t tabs = c.up_to_first_tab ? pick(0, 2) : 0; tabs > 0 && length > 0; --tabs) {
       text[pick(0, length - 1)] = '\t';

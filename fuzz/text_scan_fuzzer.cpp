@@ -9,6 +9,7 @@
 #include "check.h"
 #include "scan/tally_tabs.h"
 #include "scan/text_scan.h"
+#include "scan/text_tally.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
@@ -24,10 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TextScan scan = kernels[k].scan(text, length);
     FUZZ_CHECK(scan.tabs == expected.tabs);
     FUZZ_CHECK(scan.ended == expected.ended);
+    FUZZ_CHECK(kernels[k].count_line_ends(text, length) == CountLineEndsPlain(text, length));
   }
 
   // Blocks of 1 to 300 bytes, as reads of a pipe could deliver them.
-  std::int64_t total = 0;
+  TextTally total;
   for (std::size_t at = 0; at < length;) {
     seed = seed * 1103515245u + 12345u;
     const std::size_t block = std::min<std::size_t>(1 + (seed >> 16) % 300, length - at);
@@ -36,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(go_on || expected.ended);
     if (!go_on) break;
   }
-  FUZZ_CHECK(total == expected.tabs);
+  FUZZ_CHECK(total.tabs == expected.tabs);
 
   // And the whole way through the reader, from a file in memory.
   const int fd = memfd_create("text", MFD_CLOEXEC);

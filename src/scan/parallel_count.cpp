@@ -27,7 +27,7 @@ constexpr std::uint64_t kSmallestParallelFile = 2 * kChunkSize;
 constexpr unsigned kMostWorkers = 8;
 
 struct ChunkResult {
-  std::int64_t tabs = 0;
+  TextTally tally;
   bool ends_text = false;  // a byte 26, the file's end or a failed read came before its end
   int error = 0;
   bool done = false;
@@ -95,7 +95,7 @@ class Work {
     while (!text_ended_ && added_ < next_ && window_[added_ % chunks_ahead_].done) {
       ChunkResult& chunk = window_[added_ % chunks_ahead_];
       chunk.done = false;
-      tabs_ += chunk.tabs;
+      tally_.Append(chunk.tally);
       if (chunk.ends_text) {
         text_ended_ = true;
         error_ = chunk.error;
@@ -106,10 +106,10 @@ class Work {
     window_moved_.WakeAll();
   }
 
-  /// Once every reader has stopped: whether the text ended inside the chunks, their tabs and
+  /// Once every reader has stopped: whether the text ended inside the chunks, their tally and
   /// the error that ended it.
   bool TextEnded() const { return text_ended_; }
-  std::int64_t Tabs() const { return tabs_; }
+  const TextTally& Tally() const { return tally_; }
   int Error() const { return error_; }
 
  private:
@@ -125,7 +125,7 @@ class Work {
   std::uint64_t next_ = 0;   // the next chunk to hand out
   std::uint64_t added_ = 0;  // the first chunk not yet added up
   bool text_ended_ = false;
-  std::int64_t tabs_ = 0;
+  TextTally tally_;
   int error_ = 0;
   ChunkResult window_[kMostChunksAhead];
 };
@@ -147,7 +147,7 @@ bool CountTabsInChunk(platform::ByteBlock block, void* context) {
     return false;
   }
   reading->bytes_read += block.size;
-  if (reading->work->count_block_(block, &reading->result.tabs)) return true;
+  if (reading->work->count_block_(block, &reading->result.tally)) return true;
   reading->result.ends_text = true;
   reading->work->NoteTextEnd(reading->index);
   return false;
@@ -197,7 +197,7 @@ ParallelPlan PlanForThisProcess(std::uint64_t size) {
 
 int CountTabsInParallel(platform::TextReader& reader, std::uint64_t size, const ParallelPlan& plan,
                         const StopCondition& stop, platform::TextReader::BlockVisitor count_block,
-                        std::int64_t* tab_total) {
+                        TextTally* tally) {
   Work work(size, plan, stop, count_block);
 
   // Each helper is a reader of its own on a thread of its own; one that cannot be had, for
@@ -221,10 +221,10 @@ int CountTabsInParallel(platform::TextReader& reader, std::uint64_t size, const 
   // The helpers' handles only read: their destructors close them, as closing can lose nothing.
   for (unsigned i = 0; i < started; ++i) os::JoinThread(threads[i]);
 
-  *tab_total += work.Tabs();
+  tally->Append(work.Tally());
   if (work.TextEnded() || work.Stopped()) return work.Error();
   // A file that grew while it was read is read on to its real end.
-  return reader.ReadRange(size, platform::TextReader::kToTheEnd, count_block, tab_total);
+  return reader.ReadRange(size, platform::TextReader::kToTheEnd, count_block, tally);
 }
 
 }  // namespace QuintrelU

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/text_reader.h"
+#include "scan/text_tally.h"
 
 namespace QuintrelU {
 
@@ -35,16 +36,17 @@ class StopCondition {
   ~StopCondition() = default;
 };
 
-/// count_block adds a block's tabs to an int64_t and tells whether the text goes on past it; a
-/// chunk where it does not ends the text, as a byte 26 does (CountTabsInBlock, FindTabInBlock).
-/// Adds to *tab_total the tabs of the open file's first size bytes, read by up to plan.workers
-/// readers (reader itself among them; readers, blocks and threads that cannot be had leave their
-/// chunks to the others), then those of the rest to the file's real end. plan.chunk_size is a
-/// multiple of TextReader::kRetryStep. Gives 0, or the code of the first failed read in file
-/// order that the text reaches; *tab_total then holds the tabs before it. Raises nothing, and
-/// allocates nothing but the readers' blocks.
+/// count_block appends a block's tally to a TextTally and tells whether the text goes on past
+/// it; a chunk where it does not ends the text, as a byte 26 does (CountTabsInBlock,
+/// FindTabInBlock, FindTabPlaceInBlock). Appends to *tally that of the open file's first size
+/// bytes, read by up to plan.workers readers (reader itself among them; readers, blocks and
+/// threads that cannot be had leave their chunks to the others), each chunk's added in file
+/// order, then that of the rest to the file's real end. plan.chunk_size is a multiple of
+/// TextReader::kRetryStep. Gives 0, or the code of the first failed read in file order that the
+/// text reaches; *tally then holds what came before it. Raises nothing, and allocates nothing
+/// but the readers' blocks.
 int CountTabsInParallel(platform::TextReader& reader, std::uint64_t size, const ParallelPlan& plan,
                         const StopCondition& stop, platform::TextReader::BlockVisitor count_block,
-                        std::int64_t* tab_total);
+                        TextTally* tally);
 
 }  // namespace QuintrelU

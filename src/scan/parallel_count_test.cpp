@@ -10,6 +10,7 @@
 #include "chunk_size.h"
 #include "scan/tally_tabs.h"
 #include "scan/text_scan.h"
+#include "scan/text_tally.h"
 #include "temp_dir.h"
 
 namespace QuintrelU {
@@ -32,10 +33,10 @@ std::int64_t CountInParallel(const std::string& path, std::uint64_t told_size,
   platform::TextReader reader(path);
   EXPECT_EQ(reader.Open(), 0);
   const std::uint64_t size = told_size;
-  std::int64_t tabs = 0;
-  *code = CountTabsInParallel(reader, size, plan, stop, CountTabsInBlock, &tabs);
+  TextTally tally;
+  *code = CountTabsInParallel(reader, size, plan, stop, CountTabsInBlock, &tally);
   EXPECT_EQ(reader.Close(), 0);
-  return tabs;
+  return tally.tabs;
 }
 
 // Small chunks make many of them from a small file, and a small window makes the readers wait

@@ -1,22 +1,42 @@
 #include "scan/tally_tabs.h"
 
+#include <cstring>
+
 #include "platform/exceptions.h"
 #include "platform/os/lock.h"
 #include "scan/parallel_count.h"
 #include "scan/text_scan.h"
+#include "scan/text_tally.h"
 
 namespace QuintrelU {
 
-// Adds straight into the caller's total, so that it holds what was counted before a failure.
-bool CountTabsInBlock(platform::ByteBlock block, void* tab_total) {
+bool CountTabsInBlock(platform::ByteBlock block, void* tally) {
   const TextScan scan = ScanText(block.data, block.size);
-  *static_cast<std::int64_t*>(tab_total) += scan.tabs;
+  static_cast<TextTally*>(tally)->tabs += scan.tabs;
   return !scan.ended;
 }
 
-bool FindTabInBlock(platform::ByteBlock block, void* tab_total) {
+bool FindTabInBlock(platform::ByteBlock block, void* tally) {
   const TextScan scan = ScanText(block.data, block.size);
-  *static_cast<std::int64_t*>(tab_total) += scan.tabs;
+  static_cast<TextTally*>(tally)->tabs += scan.tabs;
+  return scan.tabs == 0 && !scan.ended;
+}
+
+// The line ends are counted only up to what decides: the first tab, or the text's end.
+bool FindTabPlaceInBlock(platform::ByteBlock block, void* tally) {
+  const TextScan scan = ScanText(block.data, block.size);
+  std::size_t before = block.size;
+  if (scan.tabs > 0 || scan.ended) {
+    const void* decided = std::memchr(block.data, scan.tabs > 0 ? '\t' : '\x1a', block.size);
+    before = static_cast<std::size_t>(static_cast<const unsigned char*>(decided) - block.data);
+  }
+  TextTally here;
+  here.tabs = scan.tabs;
+  here.line_ends = CountLineEnds(block.data, before);
+  const unsigned char* line = block.data + before;
+  while (line > block.data && line[-1] != '\n') --line;
+  here.line_bytes = block.data + before - line;
+  static_cast<TextTally*>(tally)->Append(here);
   return scan.tabs == 0 && !scan.ended;
 }
 
@@ -40,15 +60,14 @@ class LeaseBroken final : public StopCondition {
 // pass could meet together. They share the file only under the system's promise that no one
 // writes it meanwhile: true, with the count's code in *code, when the promise held throughout.
 bool CountUnderLease(platform::TextReader& reader, std::uint64_t size, const ParallelPlan& plan,
-                     platform::TextReader::BlockVisitor count_block, std::int64_t* tab_total,
-                     int* code) {
+                     platform::TextReader::BlockVisitor count_block, TextTally* tally, int* code) {
   os::LockHolder one_lease(g_one_lease_at_a_time);
   os::ReadLease lease;
   if (!reader.TakeLease(&lease)) return false;
-  std::int64_t tabs = 0;
-  *code = CountTabsInParallel(reader, size, plan, LeaseBroken(lease), count_block, &tabs);
+  TextTally shared;
+  *code = CountTabsInParallel(reader, size, plan, LeaseBroken(lease), count_block, &shared);
   if (!lease.Release()) return false;
-  *tab_total += tabs;
+  tally->Append(shared);
   return true;
 }
 
@@ -56,17 +75,18 @@ bool CountUnderLease(platform::TextReader& reader, std::uint64_t size, const Par
 // count, with the lease free for another file meanwhile. That pass reads at offsets: on Windows
 // the workers' reads have moved the file's position.
 int CountLargeFile(platform::TextReader& reader, std::uint64_t size, const ParallelPlan& plan,
-                   platform::TextReader::BlockVisitor count_block, std::int64_t* tab_total) {
+                   platform::TextReader::BlockVisitor count_block, TextTally* tally) {
   int code = 0;
-  if (CountUnderLease(reader, size, plan, count_block, tab_total, &code)) return code;
-  return reader.ReadRange(0, platform::TextReader::kToTheEnd, count_block, tab_total);
+  if (CountUnderLease(reader, size, plan, count_block, tally, &code)) return code;
+  return reader.ReadRange(0, platform::TextReader::kToTheEnd, count_block, tally);
 }
 
-// The file's tabs as count_block adds them up, read as far as it goes on; with test_existence,
-// a file that os::TestExistence does not find raises its answer.
+// The file's tally as count_block appends it, read as far as it goes on; with test_existence, a
+// file that os::TestExistence does not find raises its answer. tally holds what was read before
+// a failure.
 void Tally(const std::string& file_name, platform::TextReader::BlockVisitor count_block,
-           bool test_existence, std::int64_t& count) {
-  count = 0;
+           bool test_existence, TextTally& count) {
+  count = {};
   platform::TextReader reader(file_name);
   platform::IoCheck(test_existence ? reader.OpenExisting() : reader.Open());
   // A pipe, a FIFO or a device can only be read front to back, as far as the text goes.
@@ -85,15 +105,27 @@ void Tally(const std::string& file_name, platform::TextReader::BlockVisitor coun
 
 const platform::Unit kUnit = {"QuintrelU", nullptr, nullptr};
 
+// The caller's total holds what was counted before a failure, as the exception leaves.
 bool TallyTabs(const std::string& file_name, std::int64_t& count) {
-  Tally(file_name, CountTabsInBlock, false, count);
+  struct TabsGivenBack {
+    TextTally tally;
+    std::int64_t& count;
+    ~TabsGivenBack() { count = tally.tabs; }
+  } counted = {{}, count};
+  Tally(file_name, CountTabsInBlock, false, counted.tally);
   return true;
 }
 
 bool HoldsTabs(const std::string& expanded_path) {
-  std::int64_t tabs = 0;
-  Tally(expanded_path, FindTabInBlock, true, tabs);
-  return tabs != 0;
+  TextTally tally;
+  Tally(expanded_path, FindTabInBlock, true, tally);
+  return tally.tabs != 0;
+}
+
+TabPlace FindFirstTab(const std::string& expanded_path) {
+  TextTally tally;
+  Tally(expanded_path, FindTabPlaceInBlock, true, tally);
+  return {tally.tabs != 0, tally.line_ends + 1, tally.line_bytes + 1};
 }
 
 }  // namespace QuintrelU

@@ -13,6 +13,14 @@ namespace QuintrelU {
 /// Every failure raises EInOutError; count then holds the tabs read so far. Always true.
 bool TallyTabs(const std::string& file_name, std::int64_t& count);
 
+/// Where the first byte 9 before the first byte 26 stands: its line, counted by line ends (bytes
+/// 10) from 1, and its column, in bytes from the line's start, from 1.
+struct TabPlace {
+  bool found;
+  std::int64_t line;
+  std::int64_t column;
+};
+
 /// Whether the file at an expanded path (os::PathExpander) holds a byte 9 before its first byte
 /// 26, read no further than the block that decides it: a failure after that block is not met. A
 /// file that os::TestExistence does not find raises EInOutError with its answer
@@ -20,12 +28,19 @@ bool TallyTabs(const std::string& file_name, std::int64_t& count);
 /// its own.
 bool HoldsTabs(const std::string& expanded_path);
 
-/// What TallyTabs does with each block it reads: adds its tabs to *tab_total (an int64_t);
+/// The same, and where the first tab stands, from the line ends counted in the same pass.
+TabPlace FindFirstTab(const std::string& expanded_path);
+
+/// What TallyTabs does with each block it reads: appends its tabs to *tally (a TextTally);
 /// false once a byte 26 has ended the text.
-bool CountTabsInBlock(platform::ByteBlock block, void* tab_total);
+bool CountTabsInBlock(platform::ByteBlock block, void* tally);
 
 /// What HoldsTabs does with each block: the same, and false once a tab has decided the answer.
-bool FindTabInBlock(platform::ByteBlock block, void* tab_total);
+bool FindTabInBlock(platform::ByteBlock block, void* tally);
+
+/// What FindFirstTab does with each block: the same, with the line ends and the line's bytes
+/// before the first tab.
+bool FindTabPlaceInBlock(platform::ByteBlock block, void* tally);
 
 extern const platform::Unit kUnit;
 

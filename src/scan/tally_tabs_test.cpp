@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "chunk_size.h"
 #include "platform/exceptions.h"
 #include "platform/text_reader.h"
 #include "temp_dir.h"
@@ -81,6 +82,57 @@ TEST(TallyTabs, CountsExactlyTheTabsBeforeTheFirstCtrlZ) {
   for (const Case& c : cases) {
     EXPECT_EQ(TallyFile(dir, c.bytes), c.tabs) << c.what;
     EXPECT_EQ(TallyPipe(c.bytes), c.tabs) << c.what << ", through a pipe";
+  }
+}
+
+// The line counted by line ends from 1, the column in bytes from 1, in the same pass that finds
+// the tab: across block edges, and in the chunks that workers share a large file in, added up in
+// file order.
+TEST(FindFirstTab, TellsTheLineAndColumnOfTheFirstTab) {
+  const std::size_t block = platform::TextReader::kBlockSize;
+  std::string line_ends(2 * kChunkSize + 100, '\n');
+  line_ends += "xx\tx";
+  struct PlaceCase {
+    const char* what;
+    std::string bytes;
+    QuintrelU::TabPlace place;
+  };
+  const PlaceCase cases[] = {
+      {"the first byte", "\tx", {true, 1, 1}},
+      {"no line end before it", "abc\t", {true, 1, 4}},
+      {"after CR LF lines, which count their LF", "ab\r\ncd\r\n  \tx\t", {true, 3, 3}},
+      {"right after a line end", "a\n\t", {true, 2, 1}},
+      {"after a Ctrl-Z, no tab", "a\n\x1a\t", {false, 0, 0}},
+      {"before a Ctrl-Z", "\n\n \t\x1a\t", {true, 3, 2}},
+      {"no tab", "a\nb\n", {false, 0, 0}},
+      {"the last byte of a block",
+       Placed(2 * block, {{block - 1, '\t'}}),
+       {true, 1, static_cast<std::int64_t>(block)}},
+      {"the first byte of the next block",
+       Placed(2 * block, {{block, '\t'}}),
+       {true, 1, static_cast<std::int64_t>(block) + 1}},
+      {"after a line end that closes a block",
+       Placed(2 * block, {{block - 1, '\n'}, {block, '\t'}}),
+       {true, 2, 1}},
+      {"after a line end that opens a block",
+       Placed(2 * block, {{5, '\n'}, {block, '\n'}, {block + 2, '\t'}}),
+       {true, 3, 2}},
+      {"in the second chunk of a file shared among workers",
+       Placed(3 * kChunkSize, {{10, '\n'}, {kChunkSize + 5, '\t'}}),
+       {true, 2, static_cast<std::int64_t>(kChunkSize) + 5 - 10}},
+      {"after chunks full of line ends",
+       line_ends,
+       {true, static_cast<std::int64_t>(2 * kChunkSize) + 101, 3}},
+  };
+  TempDir dir;
+  for (const PlaceCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QuintrelU::TabPlace place = QuintrelU::FindFirstTab(dir.WriteFile("text", c.bytes));
+    EXPECT_EQ(place.found, c.place.found);
+    if (c.place.found) {
+      EXPECT_EQ(place.line, c.place.line);
+      EXPECT_EQ(place.column, c.place.column);
+    }
   }
 }
 

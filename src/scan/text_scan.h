@@ -13,15 +13,22 @@ struct TextScan {
 
 using TextScanner = TextScan (*)(const unsigned char* data, std::size_t size);
 
+/// Counts the line ends (bytes 10) of a range that holds no byte 26, for telling where a tab
+/// stands.
+using LineEndCounter = std::int64_t (*)(const unsigned char* data, std::size_t size);
+
 /// Counts with the fastest pass this processor runs.
 TextScan ScanText(const unsigned char* data, std::size_t size);
+std::int64_t CountLineEnds(const unsigned char* data, std::size_t size);
 
-/// The plain byte loop: the fallback, and the reference for every faster pass.
+/// The plain byte loops: the fallback, and the reference for every faster pass.
 TextScan ScanTextPlain(const unsigned char* data, std::size_t size);
+std::int64_t CountLineEndsPlain(const unsigned char* data, std::size_t size);
 
 struct TextScanKernel {
   const char* name;
   TextScanner scan;
+  LineEndCounter count_line_ends;
 };
 
 /// What the vector passes need of a processor; each build asks only of its own family's.

@@ -29,3 +29,7 @@ struct Avx2 {
 TextScan ScanTextAvx2(const unsigned char* data, std::size_t size) {
   return ScanTextWith<Avx2>(data, size);
 }
+
+std::int64_t CountLineEndsAvx2(const unsigned char* data, std::size_t size) {
+  return CountLineEndsWith<Avx2>(data, size);
+}

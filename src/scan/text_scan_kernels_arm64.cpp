@@ -2,7 +2,8 @@
 #include "scan/text_scan_simd.h"
 
 const TextScanKernel* TextScanKernelsFor(const CpuFeatures& cpu, std::size_t* count) {
-  static const TextScanKernel all[] = {{"neon", ScanTextNeon}, {"plain", ScanTextPlain}};
+  static const TextScanKernel all[] = {{"neon", ScanTextNeon, CountLineEndsNeon},
+                                       {"plain", ScanTextPlain, CountLineEndsPlain}};
   const std::size_t first = cpu.neon ? 0 : 1;
   *count = 2 - first;
   return all + first;

@@ -2,7 +2,7 @@
 
 // Processors without the x86 or ARM vector passes count with the plain loop.
 const TextScanKernel* TextScanKernelsFor(const CpuFeatures&, std::size_t* count) {
-  static const TextScanKernel plain = {"plain", ScanTextPlain};
+  static const TextScanKernel plain = {"plain", ScanTextPlain, CountLineEndsPlain};
   *count = 1;
   return &plain;
 }

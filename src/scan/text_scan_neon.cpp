@@ -23,3 +23,7 @@ struct Neon {
 TextScan ScanTextNeon(const unsigned char* data, std::size_t size) {
   return ScanTextWith<Neon>(data, size);
 }
+
+std::int64_t CountLineEndsNeon(const unsigned char* data, std::size_t size) {
+  return CountLineEndsWith<Neon>(data, size);
+}

@@ -27,3 +27,7 @@ struct Sse2 {
 TextScan ScanTextSse2(const unsigned char* data, std::size_t size) {
   return ScanTextWith<Sse2>(data, size);
 }
+
+std::int64_t CountLineEndsSse2(const unsigned char* data, std::size_t size) {
+  return CountLineEndsWith<Sse2>(data, size);
+}

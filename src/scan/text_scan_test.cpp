@@ -20,6 +20,8 @@ void ExpectSameAsPlain(const TextScanKernel& kernel, const unsigned char* data, 
   const TextScan actual = kernel.scan(data, size);
   EXPECT_EQ(actual.tabs, expected.tabs) << kernel.name << ": " << what;
   EXPECT_EQ(actual.ended, expected.ended) << kernel.name << ": " << what;
+  EXPECT_EQ(kernel.count_line_ends(data, size), CountLineEndsPlain(data, size))
+      << kernel.name << ": " << what;
 }
 
 TEST(TextScan, ThePlainLoopCountsTabsBeforeTheFirstCtrlZ) {
@@ -63,10 +65,14 @@ TEST(TextScan, CtrlZAtEveryPositionOfTheFirstVectors) {
 
 TEST(TextScan, CountersNeverOverflowOnLongRunsOfTabs) {
   const std::vector<unsigned char> tabs(3 * 1024 * 1024 + 77, 9);
+  const std::vector<unsigned char> line_ends(tabs.size(), 10);
   for (const TextScanKernel& kernel : Kernels()) {
     const TextScan scan = kernel.scan(tabs.data(), tabs.size());
     EXPECT_EQ(scan.tabs, static_cast<std::int64_t>(tabs.size())) << kernel.name;
     EXPECT_FALSE(scan.ended) << kernel.name;
+    EXPECT_EQ(kernel.count_line_ends(line_ends.data(), line_ends.size()),
+              static_cast<std::int64_t>(line_ends.size()))
+        << kernel.name;
   }
 }
 

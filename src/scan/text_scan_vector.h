@@ -1,4 +1,4 @@
-// The vector pass, written once for any width. Per step of four vectors: the compares against 26
+// The vector passes, written once for any width. Per step of four vectors: the compares against 26
 // are folded into one test, and the compares against 9, whose lanes are all ones on a match, are
 // subtracted into byte counters. A lane gains at most 4 per step, so the counters are summed into
 // 64 bits every 63 steps, before they could pass 255. At a 26, the plain loop finishes the step.
@@ -49,6 +49,33 @@ TextScan ScanTextWith(const unsigned char* data, std::size_t size) {
   }
   const TextScan rest = ScanTextPlain(data + i, size - i);
   return {tabs + rest.tabs, rest.ended};
+}
+
+// The same counters against 10, over a range that holds no 26.
+template <class Ops>
+std::int64_t CountLineEndsWith(const unsigned char* data, std::size_t size) {
+  using Vector = typename Ops::Vector;
+  constexpr std::size_t kStep = 4 * sizeof(Vector);
+  constexpr std::size_t kStepsPerSum = 63;
+  const Vector line_end = Ops::Splat(10);
+  std::int64_t line_ends = 0;
+  std::size_t i = 0;
+  while (size - i >= kStep) {
+    const std::size_t steps = (size - i) / kStep < kStepsPerSum ? (size - i) / kStep : kStepsPerSum;
+    const std::size_t stop = i + steps * kStep;
+    Vector counters = Ops::Zero();
+    for (; i < stop; i += kStep) {
+      counters = Ops::Subtract(counters, Ops::Equal(Ops::Load(data + i), line_end));
+      counters =
+          Ops::Subtract(counters, Ops::Equal(Ops::Load(data + i + sizeof(Vector)), line_end));
+      counters =
+          Ops::Subtract(counters, Ops::Equal(Ops::Load(data + i + 2 * sizeof(Vector)), line_end));
+      counters =
+          Ops::Subtract(counters, Ops::Equal(Ops::Load(data + i + 3 * sizeof(Vector)), line_end));
+    }
+    line_ends += Ops::SumBytes(counters);
+  }
+  return line_ends + CountLineEndsPlain(data + i, size - i);
 }
 
 }  // namespace
