@@ -18,7 +18,8 @@
 #   - a real tree copied from the machine (the system's headers and the Python standard library),
 #     the 5,000 files and 100 files of 8 MiB: quintrel-each, grep -l and rg -l -uuu against a
 #     floor program of two threads that stop at the first tab (bench/each_floor.cpp), whose
-#     answers must be quintrel-each's; the real tree also with every process on one processor;
+#     answers must be quintrel-each's, and quintrel-each -n, which also tells where each first
+#     tab stands; the real tree also with every process on one processor;
 #   - the Windows program under Wine: the same files, and the longest command line Windows takes,
 #     and quintrel-each.exe on 500 names against a batch file's loop of one quintrel.exe per name
 #     (on x86-64 hosts; on another, such as a real ARM machine, the Linux rows alone).
@@ -233,6 +234,7 @@ first_tab_commands() {  # folder, file of names, the command's prefix
   printf '%s\n' \
     "the floor: 2 threads that open, read and close, and stop at the first tab@@cd $folder && $pin xargs -0 -a $names $each_floor 2" \
     "quintrel-each@@cd $folder && $pin xargs -0 -a $names $quintrel_each" \
+    "quintrel-each -n, each first tab's line and column@@cd $folder && $pin xargs -0 -a $names $quintrel_each -n" \
     "grep -l with a tab pattern@@cd $folder && $pin xargs -0 -a $names grep -l -P '\\t'" \
     "rg -l -uuu@@cd $folder && $pin xargs -0 -a $names rg -l -uuu '\\t'"
 }

@@ -209,7 +209,7 @@ TEST_F(DocumentedExamples, ThePreCommitFrameworkRefusesEveryStagedFileWithTabs) 
       "printf 'if x:\\n    pass\\n' > 'b tabs.py'\n"
       "git add . && git commit -q -m second >/dev/null\n"
       "git log --format=%s\n");
-  EXPECT_EQ(result.out, "b tabs.py: holds tabs\nsecond\n") << result.err;
+  EXPECT_EQ(result.out, "b tabs.py:2:1: holds tabs\nsecond\n") << result.err;
   EXPECT_EQ(result.exit_code, 0) << result.err;
 }
 

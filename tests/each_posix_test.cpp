@@ -265,6 +265,61 @@ TEST_F(QuintrelEach, ALineIsToldWhileLaterNamesAreChecked) {
   EXPECT_EQ(result.exit_code, 1);
 }
 
+// With -n before the names, each that holds tabs is told with the line and column of its first
+// tab, as compilers tell a place; the others as without it. After a name, -n is a name.
+TEST_F(QuintrelEach, WithDashNTheFirstTabsPlaceIsTold) {
+  dir_.WriteFile("first.txt", "\tx");
+  dir_.WriteFile("crlf.txt", "a\r\nbc\r\n  \t\r\n\t");
+  dir_.WriteFile("after-ctrl-z.txt", "a\n\x1a\t");
+  dir_.WriteFile("clean.txt", "no tab\n");
+  dir_.WriteFile("-n", "\n\n\n\t");
+  std::string large(3 * kChunkSize, 'x');  // shared among workers, the tab in its last chunk
+  large[100] = '\n';
+  large[2 * kChunkSize + 7] = '\t';
+  dir_.WriteFile("large.txt", large);
+  const std::string large_line = "large.txt:2:" + std::to_string(2 * kChunkSize + 7 - 100) + ": ";
+  struct PlaceCase {
+    std::vector<std::string> args;
+    std::string out;
+    std::string err;
+    int exit_code;
+  };
+  const PlaceCase cases[] = {
+      {{"-n", "first.txt", "crlf.txt", "after-ctrl-z.txt", "clean.txt", "large.txt"},
+       "first.txt:1:1: holds tabs\ncrlf.txt:3:3: holds tabs\n" + large_line + "holds tabs\n",
+       "",
+       1},
+      {{"-n", "-n", "missing.txt", "first.txt", "-n"},
+       "missing.txt: could not be checked\nfirst.txt:1:1: holds tabs\n-n:4:1: holds tabs\n",
+       "quintrel-each: missing.txt: File not found.\n",
+       2},
+      {{"first.txt", "-n"}, "first.txt: holds tabs\n-n: holds tabs\n", "", 1},
+      {{"-n"}, "", "", 0},
+  };
+  for (const PlaceCase& c : cases) {
+    std::string shown;
+    for (const std::string& arg : c.args) shown += " " + arg;
+    SCOPED_TRACE(shown);
+    const RunResult result = Run(c.args);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.exit_code, c.exit_code);
+  }
+}
+
+// --help and --version alone answer as quintrel's do; beside other arguments each is a name.
+TEST_F(QuintrelEach, HelpAndVersionAloneAnswerAndBesideNamesAreNames) {
+  dir_.WriteFile("--version", "\t");
+  const RunResult help = Run({"--help"});
+  EXPECT_EQ(help.out, EachHelpScreen(false, "\n"));
+  EXPECT_EQ(help.exit_code, 2);
+  const RunResult version = Run({"--version"});
+  EXPECT_EQ(version.out, VersionLine("\n"));
+  EXPECT_EQ(version.exit_code, 0);
+  ExpectAnswers(Run({"--version", "--help"}),
+                {Tabs("--version"), Unchecked("--help", "File not found.")}, 2);
+}
+
 // Memory that a check lacks beside others may be theirs: the name is checked again alone, and
 // answered as quintrel answers it; a shortage met alone is the name's own answer, told.
 TEST_F(QuintrelEach, AShortageOfMemoryIsMetAgainAloneBeforeItIsTheAnswer) {

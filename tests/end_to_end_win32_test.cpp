@@ -558,7 +558,7 @@ TEST_F(QuintrelEachOnWindows, NamesArriveAsTheCRuntimeSplitsThem) {
 TEST_F(QuintrelEachOnWindows, AQuestionMarkSwitchGivesTheHelpScreen) {
   for (const char* line :
        {"quintrel-each /?", "quintrel-each notes.txt -?", "quintrel-each /S /?"}) {
-    ExpectEach({line, EachHelpScreen("\r\n"), "", 2});
+    ExpectEach({line, EachHelpScreen(true, "\r\n"), "", 2});
   }
 }
 
@@ -586,6 +586,7 @@ TEST_F(QuintrelEachOnWindows, WildcardsMatchTheFilesOfTheirFolder) {
       {"quintrel-each sub/?.*",
        EachTabs("sub/a.txt") + EachTabs("sub/B.TXT") + EachTabs("sub/c.log"), "", 1},
       {"quintrel-each no?es.txt none.txt", EachTabs("notes.txt"), "", 1},
+      {"quintrel-each /N no?es.txt none.txt", "notes.txt(1,2): holds tabs\r\n", "", 1},
       {"quintrel-each Z:no?es.txt", EachTabs("Z:notes.txt"), "", 1},
       {"quintrel-each /?x", EachUnchecked("/?x"), EachReason("/?x", "File not found."), 2},
       {"quintrel-each sub\\clean.*", "", "", 0},
@@ -643,6 +644,12 @@ TEST_F(QuintrelEachOnWindows, SlashSWalksTheTreeBelowEachName) {
            EachTabs("tree\\z\\deep.py") + EachTabs(shown_odd),
        far_found ? "" : EachReason(shown_far, "I/O error 206."), far_found ? 1 : 2},
       {"quintrel-each x.py /s", EachTabs("tree\\b\\x.py") + EachTabs("tree\\b\\c\\x.py"), "", 1},
+      // /N, in either case, anywhere: each file that holds tabs with its first tab's place, as
+      // Visual Studio's tools tell a place; the others as without it.
+      {"quintrel-each /n x.py /S none.py /N",
+       "tree\\b\\x.py(1,1): holds tabs\r\ntree\\b\\c\\x.py(1,1): holds tabs\r\n" +
+           EachUnchecked("none.py"),
+       EachReason("none.py", "File not found."), 2},
       {"quintrel-each tree\\m.py /S", "", "", 0},
       {"quintrel-each -S tree\\m.py", EachUnchecked("-S"), EachReason("-S", "File not found."), 2},
       {"quintrel-each /Sx tree\\a.py", EachUnchecked("/Sx") + EachTabs("tree\\a.py"),

@@ -23,12 +23,23 @@ inline std::string HelpScreen(const std::string& eol) {
          "  /Q         Quiet: suppress message when no Tabs are found" + eol;
 }
 
-inline std::string EachHelpScreen(const std::string& eol) {
-  return eol + VersionLine(eol) + "Usage: quintrel-each [/S] FileName..." + eol + eol +
-         "Tells each file that holds Tabs or could not be checked." + eol +
-         "  FileName   A file to check; * and ? in its last part match every file" + eol +
-         "  /S         Also match in every folder below" + eol + "  /?         Display Help" + eol +
-         eol + "ErrorLevel return codes:" + eol + "  0 - no file has Tabs" + eol +
+/// quintrel-each's help screen, with the switches of Windows or of POSIX.
+inline std::string EachHelpScreen(bool windows, const std::string& eol) {
+  const std::string usage =
+      windows ? "quintrel-each [/S] [/N] FileName..." : "quintrel-each [-n] FileName...";
+  const std::string switches =
+      windows ? "  FileName   A file to check; * and ? in its last part match every file" + eol +
+                    "  /S         Also match in every folder below" + eol +
+                    "  /N         Tell the line and column of each file's first Tab" + eol +
+                    "  /?         Display Help" + eol
+              : "  FileName   A file to check" + eol +
+                    "  -n         Tell the line and column of each file's first Tab (before the "
+                    "names)" +
+                    eol + "  --help     Display Help (as the only argument)" + eol +
+                    "  --version  Display the version (as the only argument)" + eol;
+  return eol + VersionLine(eol) + "Usage: " + usage + eol + eol +
+         "Tells each file that holds Tabs or could not be checked." + eol + switches + eol +
+         "ErrorLevel return codes:" + eol + "  0 - no file has Tabs" + eol +
          "  1 - a file has Tabs" + eol + "  2 - error" + eol;
 }
 

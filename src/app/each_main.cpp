@@ -15,6 +15,7 @@
 #include "platform/exceptions.h"
 #include "platform/os/command_line.h"
 #include "platform/os/error_codes.h"
+#include "platform/os/name_expansion.h"
 #include "platform/os/path.h"
 #include "platform/os/process.h"
 #include "platform/runtime.h"
@@ -30,24 +31,32 @@ const platform::Unit kUnits[] = {
 
 constexpr char kProgramName[] = "quintrel-each";
 
-// What `quintrel NAME /Q` answers, as its exit code; for a name that could not be checked, why.
+// What `quintrel NAME /Q` answers, as its exit code; for a name that could not be checked, why;
+// where the first tab stands, when asked.
 struct Answer {
   int exit_code;
   int error_code;
+  std::int64_t line;
+  std::int64_t column;
 };
 
 struct Checks {
   const os::PathExpander paths;
   const std::vector<os::NameToCheck>& names;
+  const bool places;                  // tell where each file's first tab stands
   std::unique_ptr<Answer[]> answers;  // one per name, filled by whichever thread checks it
   int highest;                        // of the answers told so far
 };
 
 // The steps of quintrel's own run, the path expansion, the existence test and the count, as far
-// as the exit code needs: the first tab decides it.
-Answer Check(const os::PathExpander& paths, const std::string& name) {
-  const bool holds_tabs = QuintrelU::HoldsTabs(paths.ExpandForOpening(name));
-  return {holds_tabs ? ConstU::kExitTabsFound : ConstU::kExitNoTabs, 0};
+// as the exit code needs: the first tab decides it, and tells its place from the same read.
+Answer Check(const Checks& checks, const std::string& name) {
+  const std::string path = checks.paths.ExpandForOpening(name);
+  if (!checks.places) {
+    return {QuintrelU::HoldsTabs(path) ? ConstU::kExitTabsFound : ConstU::kExitNoTabs, 0, 0, 0};
+  }
+  const QuintrelU::TabPlace tab = QuintrelU::FindFirstTab(path);
+  return {tab.found ? ConstU::kExitTabsFound : ConstU::kExitNoTabs, 0, tab.line, tab.column};
 }
 
 // Descriptors and memory are shared with the checks running beside this one: their lack is
@@ -62,14 +71,14 @@ platform::TasksInOrder::Outcome CheckName(std::size_t index, bool alone, void* c
   Checks& checks = *static_cast<Checks*>(context);
   const os::NameToCheck& name = checks.names[index];
   if (name.error_code != 0) {
-    checks.answers[index] = {ConstU::kExitError, name.error_code};
+    checks.answers[index] = {ConstU::kExitError, name.error_code, 0, 0};
     return {nullptr, false};
   }
   try {
-    checks.answers[index] = Check(checks.paths, name.name);
+    checks.answers[index] = Check(checks, name.name);
   } catch (const platform::EInOutError& error) {
     if (!alone && IsShortage(error.ErrorCode())) return {nullptr, true};
-    checks.answers[index] = {ConstU::kExitError, error.ErrorCode()};
+    checks.answers[index] = {ConstU::kExitError, error.ErrorCode(), 0, 0};
   } catch (const platform::EOutOfMemory&) {
     if (!alone) return {nullptr, true};
     return {std::current_exception(), false};
@@ -83,9 +92,11 @@ std::string ShownName(const std::string& name) {
   return os::kNameQuote + name + os::kNameQuote + os::kBeforeWhatIsTold;
 }
 
-void Tell(const std::string& name, const Answer& answer) {
+void Tell(const std::string& name, const Answer& answer, bool places) {
   if (answer.exit_code == ConstU::kExitTabsFound) {
-    platform::WriteLine(ShownName(name) + "holds tabs");
+    platform::WriteLine(
+        (places ? os::NameWithPlace(name, answer.line, answer.column) : ShownName(name)) +
+        "holds tabs");
   } else if (answer.exit_code == ConstU::kExitError) {
     // Standard output first, so that both in one file keep their order.
     platform::FlushOutput();
@@ -106,7 +117,7 @@ std::exception_ptr TellName(std::size_t index, void* context) noexcept {
       platform::FlushOutput();
     } else {
       const Answer& answer = checks.answers[index];
-      Tell(checks.names[index].name, answer);
+      Tell(checks.names[index].name, answer, checks.places);
       checks.highest = std::max(checks.highest, answer.exit_code);
     }
   } catch (...) {
@@ -116,9 +127,9 @@ std::exception_ptr TellName(std::size_t index, void* context) noexcept {
 }
 
 // Gives the highest answer; the helpers have ended when it returns.
-int CheckAndTellEach(const std::vector<os::NameToCheck>& names) {
+int CheckAndTellEach(const std::vector<os::NameToCheck>& names, bool places) {
   const std::size_t count = names.size();
-  Checks checks = {os::PathExpander(), names, std::unique_ptr<Answer[]>(new Answer[count]),
+  Checks checks = {os::PathExpander(), names, places, std::unique_ptr<Answer[]>(new Answer[count]),
                    ConstU::kExitNoTabs};
   // One checker per processor; with one, this thread checks every name itself.
   const auto checkers = static_cast<unsigned>(std::min<std::size_t>(os::ProcessorCount(), count));
@@ -130,7 +141,9 @@ int CheckAndTellEach(const std::vector<os::NameToCheck>& names) {
 void MainBlock() {
   AppU::SetAppName(ConstU::kApplicationName);
   if (NamesU::AsksForHelp()) ShowEachHelp();
-  platform::Halt(CheckAndTellEach(NamesU::TakeNamesToCheck()));
+  if (NamesU::AsksForVersion()) ShowVersion();
+  const bool places = NamesU::AsksForPlaces();
+  platform::Halt(CheckAndTellEach(NamesU::TakeNamesToCheck(), places));
 }
 
 }  // namespace

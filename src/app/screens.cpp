@@ -1,10 +1,12 @@
 #include "app/screens.h"
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 
 #include "app/app_name.h"
 #include "app/constants.h"
+#include "platform/os/name_expansion.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -36,14 +38,16 @@ void ShowHelp() {
   platform::Halt(ConstU::kExitError);
 }
 
+// The switches are this system's own (os/name_expansion.h).
 void ShowEachHelp() {
   platform::WriteLine("");
   WriteBanner();
-  WriteLines({"Usage: quintrel-each [/S] FileName...", "",
-              "Tells each file that holds Tabs or could not be checked.",
-              "  FileName   A file to check; * and ? in its last part match every file",
-              "  /S         Also match in every folder below", "  /?         Display Help", "",
-              "ErrorLevel return codes:", "  0 - no file has Tabs", "  1 - a file has Tabs",
+  platform::WriteLine(std::string("Usage: ") + os::kEachUsage);
+  WriteLines({"", "Tells each file that holds Tabs or could not be checked."});
+  for (std::size_t i = 0; i < os::kEachSwitchLineCount; ++i) {
+    platform::WriteLine(os::kEachSwitchLines[i]);
+  }
+  WriteLines({"", "ErrorLevel return codes:", "  0 - no file has Tabs", "  1 - a file has Tabs",
               "  2 - error"});
   platform::Halt(ConstU::kExitError);
 }

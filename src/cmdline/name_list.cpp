@@ -28,6 +28,14 @@ bool AsksForHelp() {
   return os::AsksForHelp(*g_arguments);
 }
 
+bool AsksForVersion() {
+  return os::AsksForVersion(*g_arguments);
+}
+
+bool AsksForPlaces() {
+  return os::AsksForPlaces(*g_arguments);
+}
+
 std::vector<os::NameToCheck> TakeNamesToCheck() {
   return os::ExpandNames(std::move(*g_arguments));
 }

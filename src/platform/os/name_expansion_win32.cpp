@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -129,11 +130,16 @@ void AppendMatches(const std::wstring& folder, const std::wstring& pattern, bool
   }
 }
 
-// "/S" in either case; "/?" or "-?", as quintrel takes it.
+// "/S" and "/N" in either case; "/?" or "-?", as quintrel takes it.
 bool IsSwitch(const std::string& argument, char upper) {
   const char lower = upper >= 'A' && upper <= 'Z' ? static_cast<char>(upper + 32) : upper;
   return argument.size() == 2 && (argument[0] == '/' || (upper == '?' && argument[0] == '-')) &&
          (argument[1] == upper || argument[1] == lower);
+}
+
+bool AnyIsSwitch(const std::vector<Argument>& arguments, char upper) {
+  return std::any_of(arguments.begin(), arguments.end(),
+                     [upper](const Argument& argument) { return IsSwitch(argument.text, upper); });
 }
 
 }  // namespace
@@ -178,22 +184,27 @@ bool WalkEntersFolder(unsigned long attributes, unsigned long reparse_tag) {
 }
 
 bool AsksForHelp(const std::vector<Argument>& arguments) {
-  return std::any_of(arguments.begin(), arguments.end(),
-                     [](const Argument& argument) { return IsSwitch(argument.text, '?'); });
+  return AnyIsSwitch(arguments, '?');
+}
+
+bool AsksForVersion(const std::vector<Argument>&) {
+  return false;
+}
+
+bool AsksForPlaces(const std::vector<Argument>& arguments) {
+  return AnyIsSwitch(arguments, 'N');
 }
 
 // A name that is neither a pattern nor under /S is checked as given, as quintrel would check it.
 std::vector<NameToCheck> ExpandNames(std::vector<Argument> arguments) {
-  const bool below = std::any_of(arguments.begin(), arguments.end(), [](const Argument& argument) {
-    return IsSwitch(argument.text, 'S');
-  });
+  const bool below = AnyIsSwitch(arguments, 'S');
   std::vector<NameToCheck> names;
   for (Argument& argument : arguments) {
     if (argument.error_code != 0) {
       names.push_back({std::move(argument.text), argument.error_code});
       continue;
     }
-    if (IsSwitch(argument.text, 'S')) continue;
+    if (IsSwitch(argument.text, 'S') || IsSwitch(argument.text, 'N')) continue;
     const std::wstring wide = WideText(argument.text);
     const std::size_t folder_length = FolderPartLength(wide);
     const std::wstring last = wide.substr(folder_length);
@@ -206,6 +217,19 @@ std::vector<NameToCheck> ExpandNames(std::vector<Argument> arguments) {
     if (names.size() == before) names.push_back({argument.text, ERROR_FILE_NOT_FOUND});
   }
   return names;
+}
+
+const char kEachUsage[] = "quintrel-each [/S] [/N] FileName...";
+const char* const kEachSwitchLines[] = {
+    "  FileName   A file to check; * and ? in its last part match every file",
+    "  /S         Also match in every folder below",
+    "  /N         Tell the line and column of each file's first Tab",
+    "  /?         Display Help",
+};
+const std::size_t kEachSwitchLineCount = sizeof kEachSwitchLines / sizeof kEachSwitchLines[0];
+
+std::string NameWithPlace(const std::string& name, std::int64_t line, std::int64_t column) {
+  return name + "(" + std::to_string(line) + "," + std::to_string(column) + "): ";
 }
 
 }  // namespace os
