@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the named stages, all of the default ones when none is named. Each stage installs what it
-# needs, builds through the presets and runs their CTest tests by label (README, Testing); what
+# needs, builds through the presets and runs their CTest tests by label (CONTRIBUTING.md); what
 # is left here is what needs more than one tree: the clean Debian builds and the releases.
-#   linux     the README's plain build and first command, clang-tidy (run-clang-tidy); ctest:
+#   linux     the documented plain build and first command, clang-tidy (run-clang-tidy); ctest:
 #             the programs' hardening and install (posix), the Linux unit and end-to-end tests,
 #             the manual pages and the sources' format and includes (test-posix)
 #   windows   ctest: each build's hardening and .zip (win-i686, win-x86_64); the Windows
@@ -119,19 +119,24 @@ build_preset() {
 }
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 
-# A command that the README's "Building from source" gives, run as it stands there.
-run_readme_build() {
+# The documents that show commands a user or a contributor runs as they stand: the README, and
+# CONTRIBUTING.md for building every preset and making packages and releases.
+documents=(README.md CONTRIBUTING.md)
+
+# A build command that the documents give, run as it stands there.
+run_documented_build() {
   local command
-  command=$(grep -m1 -x "cmake --preset $1 && cmake --build --preset $1" README.md) ||
-    fail "README gives no build of $1"
+  command=$(grep -h -m1 -x " *cmake --preset $1 && cmake --build --preset $1" "${documents[@]}" |
+    head -n 1 | sed 's/^ *//')
+  [ -n "$command" ] || fail "no document gives a build of $1"
   echo "\$ $command"
-  (eval "$command") >/dev/null || fail "the README's build of $1"
+  (eval "$command") >/dev/null || fail "the documented build of $1"
 }
 
 stage_linux() {
   need linux g++ make cmake git libgtest-dev mandoc clang-format clang-tidy pre-commit
   echo "== The README's Linux build, which asks for no test tool, and its first command"
-  run_readme_build posix
+  run_documented_build posix
   local first report
   first=$(grep -m1 '^scripts/build.sh && ' README.md | sed 's/ *#.*//')
   report=$(eval "$first" | tail -n 1) || [ $? = 1 ] || fail "the README's first command: $first"
@@ -163,8 +168,8 @@ stage_windows() {
   fi
   need windows g++ make cmake libgtest-dev unzip mandoc g++-mingw-w64-i686-posix \
     g++-mingw-w64-x86-64-posix wine wine32:i386 wine64
-  echo "== The README's Windows build, which asks for no test tool"
-  run_readme_build win-i686
+  echo "== The documented Windows build, which asks for no test tool"
+  run_documented_build win-i686
   echo "== The Windows builds, for i686 and x86-64: their hardening, and each .zip packed,"
   echo "   unpacked and checked (ctest -L)"
   for arch in i686 x86_64; do
@@ -206,7 +211,7 @@ stage_package() {
     g++-mingw-w64-x86-64-posix g++-aarch64-linux-gnu qemu-user-static faketime unzip sbuild \
     mmdebstrap autopkgtest uidmap diffoscope-minimal
   register_arm64_binfmt
-  run_readme_build posix
+  run_documented_build posix
   # Here without its tests, which the clean build below runs; whether it is the same to the byte
   # when built again, the releases below show, which each build it from the source tarball.
   echo "== The Debian package as a packager builds it (dpkg-buildpackage): its files, control"
@@ -245,25 +250,28 @@ remove_stale_faketime_objects() {
   [ "$removed" = 0 ] || echo "Removed $removed shared objects that earlier faketime runs left in /dev/shm"
 }
 
-# A README example as it stands, indented as in a list.
-readme_example() {
-  sed -n "/^  <!-- example: $1 -->\$/,/^  \`\`\`\$/p" README.md | sed '1,2d;$d;s/^  //'
+# An example of the documents as it stands, indented as in a list.
+documented_example() {
+  local document
+  for document in "${documents[@]}"; do
+    sed -n "/^  <!-- example: $1 -->\$/,/^  \`\`\`\$/p" "$document" | sed '1,2d;$d;s/^  //'
+  done
 }
 
-# The release as the README makes it, twice, in a clone of the commit: in two folders, the second
-# a day ahead, with the same checksums; once more as an ordinary user with another umask,
+# The release as CONTRIBUTING.md makes it, twice, in a clone of the commit: in two folders, the
+# second a day ahead, with the same checksums; once more as an ordinary user with another umask,
 # locale, time zone, build flags and home, the same to the byte; each archive's files and the
 # static programs run in an empty root (scripts/check-release.sh); an exported SOURCE_DATE_EPOCH
 # honoured; installed as the README says; and what the command refuses, with nothing removed or
 # left behind.
 check_release() {
   local version=$1 clone=$root/build/release-clone first second example
-  echo "== The README's release, as it stands, in a clone of the commit: twice, in two folders,"
+  echo "== The documented release, as it stands, in a clone of the commit: twice, in two folders,"
   echo "   the second a day ahead (faketime)"
   rm -rf "$clone"
   git clone -q "$root" "$clone"
-  example=$(readme_example release.sh)
-  [ -n "$example" ] || fail "the README shows no release.sh"
+  example=$(documented_example release.sh)
+  [ -n "$example" ] || fail "no document shows release.sh"
   first=$clone/dist second=$clone/build/again
   remove_stale_faketime_objects
   local faketime_before
@@ -271,7 +279,7 @@ check_release() {
   if ! (cd "$clone" && bash -e -c "$example") >build/release.log 2>&1; then
     tail -n 40 build/release.log
     [ ! -e "$second/SHA256SUMS" ] || expect_same_release "$first" "$second"
-    fail "the README's release"
+    fail "the documented release"
   fi
   # Every process of the release shares the faketime wrapper's state, which it removes.
   [ "$(faketime_objects)" = "$faketime_before" ] ||
@@ -327,8 +335,8 @@ check_release() {
   local home report
   home=$(mktemp -d)
   cp -r "$first" "$home/downloads"
-  example=$(readme_example any-linux.sh)
-  [ -n "$example" ] || fail "the README shows no any-linux.sh"
+  example=$(documented_example any-linux.sh)
+  [ -n "$example" ] || fail "no document shows any-linux.sh"
   (cd "$home/downloads" && HOME=$home bash -e -c "$example") >/dev/null ||
     fail "the README's install on any Linux"
   report=$(cd samples && "$home/.local/bin/quintrel-each" notes.txt) || true
@@ -380,20 +388,20 @@ ensure_subordinate_ids() {
   done
 }
 
-# The source package as Debian's machines take it, by the README's commands as they stand: the
-# source package, lintian-clean; built by sbuild in a clean chroot that holds only the essential
+# The source package as Debian's machines take it, by the commands of CONTRIBUTING.md as they
+# stand: the source package, lintian-clean; built by sbuild in a clean chroot that holds only the essential
 # packages and the Build-Depends, running the tests; installed into another clean system whose
 # autopkgtests it passes. Then built again with nocheck, without GoogleTest.
 check_clean_debian_builds() {
   local version=$1 example log seconds
   ensure_subordinate_ids "$(id -un)"
-  echo "== The README's clean Debian build, as it stands: the source package, clean bookworm"
+  echo "== The documented clean Debian build, as it stands: the source package, clean bookworm"
   echo "   chroots (mmdebstrap), sbuild with the package's tests, autopkgtest"
-  example=$(readme_example clean-debian-build.sh)
-  [ -n "$example" ] || fail "the README shows no clean-debian-build.sh"
+  example=$(documented_example clean-debian-build.sh)
+  [ -n "$example" ] || fail "no document shows clean-debian-build.sh"
   seconds=$SECONDS
   bash -e -c "$example" >build/clean-debian-build.log 2>&1 ||
-    { tail -n 60 build/clean-debian-build.log; fail "the README's clean Debian build"; }
+    { tail -n 60 build/clean-debian-build.log; fail "the documented clean Debian build"; }
   expect_lintian_clean build/dsc/*_source.changes
   log=build/dsc/quintrel_${version}_$(dpkg --print-architecture).build
   grep -qE '^100% tests passed, 0 tests failed out of [0-9]+' "$log" ||
@@ -441,9 +449,9 @@ stage_arm64() {
   need arm64 g++ make cmake git libgtest-dev mandoc pre-commit g++-aarch64-linux-gnu qemu-user \
     qemu-user-static lintian debhelper
   register_arm64_binfmt
-  echo "== The README's aarch64 build, run under qemu-user on the sample as the x86-64 one is"
-  run_readme_build arm64
-  run_readme_build posix
+  echo "== The documented aarch64 build, run under qemu-user on the sample as the x86-64 one is"
+  run_documented_build arm64
+  run_documented_build posix
   local arm x86
   arm=$(build/arm64/quintrel samples/notes.txt) || [ $? = 1 ] || fail "the aarch64 program failed"
   x86=$(build/posix/quintrel samples/notes.txt) || [ $? = 1 ] || fail "the x86-64 program failed"

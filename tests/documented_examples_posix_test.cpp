@@ -72,13 +72,10 @@ TEST_F(DocumentedExamples, TheManualPagesShellScriptRefusesTabs) {
 }
 
 TEST_F(DocumentedExamples, AnotherCommandsOutputIsCounted) {
-  for (const char* document : {README_PATH, MANUAL_PAGE_PATH}) {
-    SCOPED_TRACE(document);
-    const RunResult result = RunScript("some-command() { printf 'a\\tb\\tc\\n'; }\n" +
-                                       DocumentedExample(document, "pipe.sh"));
-    EXPECT_EQ(result.out, ReportLine(2, "/dev/stdin", "\n"));
-    EXPECT_EQ(result.exit_code, 1);
-  }
+  const RunResult result = RunScript("some-command() { printf 'a\\tb\\tc\\n'; }\n" +
+                                     DocumentedExample(MANUAL_PAGE_PATH, "pipe.sh"));
+  EXPECT_EQ(result.out, ReportLine(2, "/dev/stdin", "\n"));
+  EXPECT_EQ(result.exit_code, 1);
 }
 
 // What is committed counts: a tab taken out of the working tree but not out of the index is
