@@ -17,8 +17,8 @@
 #   arm64     ctest: the aarch64 programs' hardening, install and .deb (arm64), every Linux test
 #             built for 64-bit ARM and run under qemu-user (test-arm64)
 #   sanitize  the Linux tests again under AddressSanitizer and UndefinedBehaviorSanitizer
-#   tsan      the parallel read under ThreadSanitizer: its unit tests, the fault-injection
-#             program's end-to-end tests, and random texts against one pass for 30 seconds
+#   tsan      every unit, end-to-end and random test under ThreadSanitizer (random texts against
+#             one pass for 30 seconds), but those its runtime cannot run
 #   fuzz      each libFuzzer target for QUINTREL_FUZZ_SECONDS (30) seconds
 #   valgrind  (not a default stage) the end-to-end tests with the program under memcheck
 # As root on Debian it first installs the packages that a stage needs and that are missing
@@ -462,7 +462,7 @@ stage_arm64() {
   # qemu-user takes descriptors and address space of its own in the program's process, so it
   # cannot start the program under a low limit of either: those tests run in the linux stage (the
   # preset leaves them out).
-  echo "Left out under qemu-user: EndToEnd.TheDescriptorLimitIsTold, QuintrelEach.UnderALimit* (qemu needs descriptors and address space of its own)"
+  echo "Left out under qemu-user: EndToEnd.TheDescriptorLimitIsTold, EndToEnd.UnderALimit*, QuintrelEach.UnderALimit* (qemu needs descriptors and address space of its own)"
   build_preset test-arm64
   ctest --preset test-arm64
   echo "== The arm64 .deb, cross-built by dpkg-buildpackage -a arm64: its files, control data"
@@ -476,7 +476,7 @@ stage_sanitize() {
   # The sanitizers' runtime needs descriptors and address space of its own before the program
   # starts: under a low limit of either it cannot. Those tests run in the linux stage (the preset
   # leaves them out).
-  echo "Left out under the sanitizers: EndToEnd.TheDescriptorLimitIsTold, QuintrelEach.UnderALimit* (their runtime needs descriptors and address space of its own)"
+  echo "Left out under the sanitizers: EndToEnd.TheDescriptorLimitIsTold, EndToEnd.UnderALimit*, QuintrelEach.UnderALimit* (their runtime needs descriptors and address space of its own)"
   build_preset test-sanitize
   ctest --preset test-sanitize
 }
@@ -485,8 +485,9 @@ stage_sanitize() {
 # standard error: the end-to-end tests require an empty one.
 stage_tsan() {
   need tsan g++ make cmake libgtest-dev
-  echo "== The parallel read under ThreadSanitizer"
-  echo "Left out under ThreadSanitizer: QuintrelEach.UnderALimit* (its runtime needs descriptors and address space of its own)"
+  echo "== Every unit, end-to-end and random test under ThreadSanitizer"
+  echo "Left out under ThreadSanitizer, whose runtime cannot run there (the test preset names them):"
+  echo "  a limit of three descriptors or of address space, a file size limit, failing allocations"
   build_preset test-tsan
   ctest --preset test-tsan
   echo "ThreadSanitizer found no race."

@@ -435,7 +435,7 @@ TEST_F(EndToEnd, AFileWhosePathOutgrowsPathMaxIsCounted) {
 // free, the shortage is told as what it is, never as a missing file. quintrel-each, told it has
 // two processors, answers each of eight such names as `quintrel NAME /Q` alone answers it at
 // the same limit.
-TEST_F(EndToEnd, AShortageOnTheWayToALongPathIsToldAsSuch) {
+TEST_F(EndToEnd, UnderALimitOfDescriptorsTheShortageOnTheWayToALongPathIsTold) {
   DeepDirectories deep(dir_.path(), 30);
   deep.WriteFile("f.txt", "\t");
   const std::string name = deep.path() + "/f.txt";

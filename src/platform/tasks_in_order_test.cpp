@@ -14,7 +14,7 @@ namespace {
 
 // What the tasks and the telling saw, for a test to check.
 struct Record {
-  explicit Record(std::size_t count) : results(count, -1), told_on(count) {}
+  explicit Record(std::size_t count) : results(count, -1), told_on(count), finished_on(count) {}
   std::vector<int> results;
   std::vector<std::size_t> told;  // the indexes in the order told
   std::vector<std::thread::id> told_on;
@@ -40,12 +40,15 @@ TasksInOrder::Outcome FinishInReverse(std::size_t index, bool, void* context) no
   const std::size_t count = record.results.size();
   while (record.finished_count.load() < count - 1 - index) std::this_thread::yield();
   record.results[index] = static_cast<int>(index) * 10;
+  record.finished_on[index] = std::this_thread::get_id();
   ++record.finished_count;
   return {};
 }
 
-// The indexes are told in order however the tasks finish, each once, all by the thread that
-// finished task 0, the last: it finds the others done.
+// The indexes are told in order however the tasks finish, each once, and none waits for a task
+// after it: index 0 by the thread that finished it, the last, and each later one by the thread
+// that finished it or by the one that told the index before and found it done (which of the
+// two, the moment at which each thread takes the runner's lock decides).
 TEST(TasksInOrder, TellsEachIndexInOrderByTheThreadThatFinishesTheLastBeforeIt) {
   for (unsigned helpers : {2u, 4u, 8u}) {
     SCOPED_TRACE(helpers);
@@ -57,7 +60,13 @@ TEST(TasksInOrder, TellsEachIndexInOrderByTheThreadThatFinishesTheLastBeforeIt) 
     for (std::size_t index = 0; index < helpers; ++index) {
       in_order.push_back(index);
       EXPECT_EQ(record.results[index], static_cast<int>(index) * 10);
-      EXPECT_EQ(record.told_on[index], record.told_on[0]);
+      if (index == 0) {
+        EXPECT_EQ(record.told_on[0], record.finished_on[0]);
+      } else {
+        EXPECT_TRUE(record.told_on[index] == record.finished_on[index] ||
+                    record.told_on[index] == record.told_on[index - 1])
+            << index;
+      }
     }
     EXPECT_EQ(record.told, in_order);
     EXPECT_GE(record.pauses, 1);

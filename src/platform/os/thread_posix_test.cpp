@@ -1,10 +1,13 @@
 #include "platform/os/thread.h"
 
 #include <pthread.h>
+#include <sys/mman.h>
 
 #include <atomic>
 #include <cstdint>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -13,6 +16,10 @@
 namespace {
 
 std::atomic<bool> g_refuse_threads{false};
+
+// The stacks mapped and not yet given back, seen through the program's own calls.
+std::mutex g_stacks_lock;
+std::set<void*> g_stacks;
 
 }  // namespace
 
@@ -25,6 +32,26 @@ int __wrap_pthread_create(pthread_t* thread, const pthread_attr_t* attributes, v
                           void* argument) {
   if (g_refuse_threads.load()) return EAGAIN;
   return __real_pthread_create(thread, attributes, run, argument);
+}
+
+void* __real_mmap(void* address, size_t size, int protection, int flags, int fd, off_t offset);
+int __real_munmap(void* address, size_t size);
+
+void* __wrap_mmap(void* address, size_t size, int protection, int flags, int fd, off_t offset) {
+  void* mapped = __real_mmap(address, size, protection, flags, fd, offset);
+  if (mapped != MAP_FAILED && (flags & MAP_STACK) != 0) {
+    const std::lock_guard<std::mutex> holder(g_stacks_lock);
+    g_stacks.insert(mapped);
+  }
+  return mapped;
+}
+
+int __wrap_munmap(void* address, size_t size) {
+  {
+    const std::lock_guard<std::mutex> holder(g_stacks_lock);
+    g_stacks.erase(address);
+  }
+  return __real_munmap(address, size);
 }
 }
 
@@ -51,18 +78,9 @@ Mapping MappingAt(const void* address) {
   return {};
 }
 
-// The address space mapped with no access at all: guards, which a leaked stack would add to.
-std::uintptr_t GuardedBytes() {
-  std::uintptr_t total = 0;
-  std::ifstream maps("/proc/self/maps");
-  for (std::string line; std::getline(maps, line);) {
-    std::istringstream fields(line);
-    Mapping mapping;
-    char dash = 0;
-    fields >> std::hex >> mapping.start >> dash >> mapping.end >> mapping.permissions;
-    if (mapping.permissions == "---p") total += mapping.end - mapping.start;
-  }
-  return total;
+std::size_t StacksMapped() {
+  const std::lock_guard<std::mutex> holder(g_stacks_lock);
+  return g_stacks.size();
 }
 
 void DoNothing(void*) {}
@@ -81,16 +99,16 @@ TEST(ThreadPosix, AHelpersStackHasAGuardBelowItAndIsGivenBackAtTheJoin) {
   EXPECT_EQ(MappingAt(reinterpret_cast<const void*>(guard.end)).permissions.substr(0, 2), "rw");
   os::JoinThread(thread);
   EXPECT_EQ(MappingAt(thread.stack).end, 0u) << "the stack is still mapped after the join";
+  EXPECT_EQ(StacksMapped(), 0u);
 }
 
 TEST(ThreadPosix, AThreadThatCannotStartLeavesNothingMapped) {
-  const std::uintptr_t before = GuardedBytes();
   os::ThreadStart start = {DoNothing, nullptr};
   os::ThreadHandle thread;
   g_refuse_threads = true;
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(os::StartThread(&start, &thread));
   g_refuse_threads = false;
-  EXPECT_EQ(GuardedBytes(), before);
+  EXPECT_EQ(StacksMapped(), 0u);
 }
 
 }  // namespace
