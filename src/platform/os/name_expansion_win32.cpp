@@ -77,15 +77,15 @@ DWORD ListFolder(const std::wstring& folder, std::vector<FolderEntry>* entries) 
   return error == ERROR_NO_MORE_FILES ? 0 : error;
 }
 
-// A found name as the check will take it: one the code page cannot hold exactly could name
-// another file, and one that the check cannot open at its length (Windows without long paths,
-// Wine) would be told missing; each is told with its own reason instead.
-NameToCheck FoundName(const std::wstring& name, std::size_t folder_full_length) {
+// A found name (shown: as the folder part was typed) as the check will take it: one the code page
+// cannot hold exactly could name another file, and one that the check cannot open at its full
+// path's length (Windows without long paths, Wine) would be told missing; each is told with its
+// own reason instead.
+NameToCheck FoundName(const std::wstring& shown, std::size_t full_path_length) {
   NameToCheck found = {{}, 0};
-  if (!ConvertsExactly(CP_ACP, name, &found.name)) {
+  if (!ConvertsExactly(CP_ACP, shown, &found.name)) {
     found.error_code = ERROR_INVALID_NAME;
-  } else if (folder_full_length + name.size() >= MAX_PATH &&
-             TestExistence(ExpandPath(found.name)) != 0) {
+  } else if (full_path_length >= MAX_PATH && TestExistence(ExpandPath(found.name)) != 0) {
     found.error_code = ERROR_FILENAME_EXCED_RANGE;
   }
   return found;
@@ -118,7 +118,7 @@ void AppendMatches(const std::wstring& folder, const std::wstring& pattern, bool
     for (const FolderEntry& entry : entries) {
       if ((entry.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
           NameMatchesPattern(pattern, entry.name)) {
-        names->push_back(FoundName(current + entry.name, full_length));
+        names->push_back(FoundName(current + entry.name, full_length + entry.name.size()));
       }
     }
     if (!below) continue;
