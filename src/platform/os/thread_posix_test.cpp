@@ -63,10 +63,9 @@ struct Mapping {
   std::string permissions;
 };
 
-// The mapping of this process that holds address, as /proc/self/maps lists it; an empty one
-// where none does.
-Mapping MappingAt(const void* address) {
-  const auto wanted = reinterpret_cast<std::uintptr_t>(address);
+// The mapping of this process that holds the address wanted, as /proc/self/maps lists it; an empty
+// one where none does.
+Mapping MappingAt(std::uintptr_t wanted) {
   std::ifstream maps("/proc/self/maps");
   for (std::string line; std::getline(maps, line);) {
     std::istringstream fields(line);
@@ -91,14 +90,14 @@ TEST(ThreadPosix, AHelpersStackHasAGuardBelowItAndIsGivenBackAtTheJoin) {
   os::ThreadStart start = {DoNothing, nullptr};
   os::ThreadHandle thread;
   ASSERT_TRUE(os::StartThread(&start, &thread));
-  const Mapping guard = MappingAt(thread.stack);
   const auto stack_bottom = reinterpret_cast<std::uintptr_t>(thread.stack);
+  const Mapping guard = MappingAt(stack_bottom);
   EXPECT_EQ(guard.permissions, "---p");
   EXPECT_EQ(guard.start, stack_bottom);
   EXPECT_GE(guard.end - stack_bottom, os::kThreadGuardSize);
-  EXPECT_EQ(MappingAt(reinterpret_cast<const void*>(guard.end)).permissions.substr(0, 2), "rw");
+  EXPECT_EQ(MappingAt(guard.end).permissions.substr(0, 2), "rw");
   os::JoinThread(thread);
-  EXPECT_EQ(MappingAt(thread.stack).end, 0u) << "the stack is still mapped after the join";
+  EXPECT_EQ(MappingAt(stack_bottom).end, 0u) << "the stack is still mapped after the join";
   EXPECT_EQ(StacksMapped(), 0u);
 }
 
