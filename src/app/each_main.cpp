@@ -15,7 +15,6 @@
 #include "platform/exceptions.h"
 #include "platform/os/command_line.h"
 #include "platform/os/error_codes.h"
-#include "platform/os/name_expansion.h"
 #include "platform/os/path.h"
 #include "platform/os/process.h"
 #include "platform/runtime.h"

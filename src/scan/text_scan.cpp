@@ -6,7 +6,7 @@ constexpr unsigned char kLineEnd = 10;
 constexpr unsigned char kEndOfText = 26;
 
 const TextScanKernel& Fastest() {
-  static const TextScanKernel& fastest = [] {
+  static const TextScanKernel fastest = [] {
     std::size_t count;
     return AvailableTextScanKernels(&count)[0];
   }();

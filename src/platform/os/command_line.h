@@ -1,6 +1,7 @@
 // The process's raw command line and the text rules that read it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,5 +56,10 @@ extern const bool kLowerSwitchItems;
 /// before it on Windows ("\"name\" holds tabs").
 extern const char kNameQuote[];
 extern const char kBeforeWhatIsTold[];
+
+/// How quintrel-each shows a name that holds tabs with the place of its first tab, as this
+/// system's editors and CI read a place in a file: "name:12:5: " as compilers write it on POSIX,
+/// "name(12,5): " as Visual Studio's tools write it on Windows.
+std::string NameWithPlace(const std::string& name, std::int64_t line, std::int64_t column);
 
 }  // namespace os

@@ -46,4 +46,8 @@ const bool kLowerSwitchItems = true;
 const char kNameQuote[] = "\"";
 const char kBeforeWhatIsTold[] = " ";
 
+std::string NameWithPlace(const std::string& name, std::int64_t line, std::int64_t column) {
+  return name + "(" + std::to_string(line) + "," + std::to_string(column) + "): ";
+}
+
 }  // namespace os

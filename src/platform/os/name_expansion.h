@@ -4,7 +4,7 @@
 // and every other argument is a name.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -37,10 +37,5 @@ std::vector<NameToCheck> ExpandNames(std::vector<Argument> arguments);
 extern const char kEachUsage[];
 extern const char* const kEachSwitchLines[];
 extern const std::size_t kEachSwitchLineCount;
-
-/// How a name that holds tabs is shown with the place of its first tab, as this system's editors
-/// and CI read a place in a file: "name:12:5: " as compilers write it on POSIX, "name(12,5): "
-/// as Visual Studio's tools write it on Windows.
-std::string NameWithPlace(const std::string& name, std::int64_t line, std::int64_t column);
 
 }  // namespace os

@@ -228,8 +228,4 @@ const char* const kEachSwitchLines[] = {
 };
 const std::size_t kEachSwitchLineCount = sizeof kEachSwitchLines / sizeof kEachSwitchLines[0];
 
-std::string NameWithPlace(const std::string& name, std::int64_t line, std::int64_t column) {
-  return name + "(" + std::to_string(line) + "," + std::to_string(column) + "): ";
-}
-
 }  // namespace os
