@@ -88,7 +88,7 @@ void CheckParallelReadAgainstOnePass(const ParallelReadCase& c, const unsigned c
   TextTally tally;
   const StopAtCheck stop(c.stop_at_check);
   int code = QuintrelU::CountTabsInParallel(
-      reader, length, {c.workers, c.chunk_size, c.chunks_ahead}, stop, count_block, &tally);
+      reader, 0, length, {c.workers, c.chunk_size, c.chunks_ahead}, stop, count_block, &tally);
   if (stop.WasMet()) {
     tally = {};
     code = reader.ReadRange(0, platform::TextReader::kToTheEnd, count_block, &tally);

@@ -30,10 +30,11 @@ int TextReader::Open() {
 
 int TextReader::OpenExisting() {
   if (block_ == nullptr) UseBlock(new unsigned char[kStorageSize]);
-  const int code = os::OpenExistingFile(file_name_.c_str(), &handle_, &kind_);
+  first_read_ = {block_, static_cast<std::uint32_t>(kBlockSize), 0, 0};
+  const int code = os::OpenExistingFileAndRead(file_name_.c_str(), &handle_, &first_read_);
   if (code != 0) return code;
   is_open_ = true;
-  kind_known_ = true;
+  first_read_pending_ = true;
   return 0;
 }
 
@@ -52,23 +53,22 @@ int TextReader::OpenAnother(const TextReader& original) {
 }
 
 bool TextReader::SizeOfRegularFile(std::uint64_t* size) const {
-  if (!kind_known_) return os::SizeOfRegularFile(handle_, size);
-  *size = kind_.size;
-  return kind_.is_regular;
+  return os::SizeOfRegularFile(handle_, size);
 }
 
 bool TextReader::TakeLease(os::ReadLease* lease) const {
   return lease->Take(handle_);
 }
 
-int TextReader::ReadEach(BlockVisitor visit, void* context, std::uint64_t size_at_open) {
-  Cursor cursor = {false, 0, kToTheEnd, size_at_open};
-  return ReadAll(&cursor, visit, context);
+int TextReader::ReadEach(BlockVisitor visit, void* context, std::uint64_t size_now) {
+  front_.size_now = size_now;
+  if (front_.last_read_short && front_.offset >= size_now) return 0;
+  return ReadAll(&front_, visit, context);
 }
 
 int TextReader::ReadRange(std::uint64_t begin, std::uint64_t end, BlockVisitor visit,
                           void* context) {
-  Cursor cursor = {true, begin, end, kToTheEnd};
+  Cursor cursor = {true, begin, end, kToTheEnd, false};
   return ReadAll(&cursor, visit, context);
 }
 
@@ -88,12 +88,20 @@ int TextReader::ReadBlock(Cursor* cursor, std::size_t size, BlockVisitor visit, 
   const auto wanted =
       static_cast<std::uint32_t>(std::min<std::uint64_t>(size, cursor->end - cursor->offset));
   std::uint32_t count = 0;
-  const int code = cursor->at_offset
-                       ? os::ReadFromFileAt(handle_, cursor->offset, block_, wanted, &count)
-                       : os::ReadFromFile(handle_, block_, wanted, &count);
+  int code;
+  if (first_read_pending_ && !cursor->at_offset) {
+    // Asked for as a whole block: a retry in steps reads again, as after any failed read.
+    first_read_pending_ = false;
+    count = first_read_.bytes_read;
+    code = first_read_.code;
+  } else {
+    code = cursor->at_offset ? os::ReadFromFileAt(handle_, cursor->offset, block_, wanted, &count)
+                             : os::ReadFromFile(handle_, block_, wanted, &count);
+  }
   if (code != 0) return code;
   cursor->offset += count;
-  const bool short_at_end = count < wanted && cursor->offset >= cursor->size_at_open;
+  cursor->last_read_short = count < wanted;
+  const bool short_at_end = cursor->last_read_short && cursor->offset >= cursor->size_now;
   const bool more =
       count > 0 && visit({block_, count}, context) && !short_at_end && cursor->offset < cursor->end;
   *progress = more ? Progress::kGoOn : Progress::kEnded;

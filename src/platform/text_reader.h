@@ -46,8 +46,8 @@ class TextReader {
   [[nodiscard]] int Open();
 
   /// Opens the file if os::TestExistence finds it (what that gives where it does not, such as
-  /// kErrorFileNotFound for a folder), and takes the block; what SizeOfRegularFile tells comes
-  /// from the same open.
+  /// kErrorFileNotFound for a folder), and takes the block; the first read is made with the
+  /// open, and the first ReadEach hands on what it brought.
   [[nodiscard]] int OpenExisting();
 
   /// Opens another reader of the file that original has open, with a block of its own; gives
@@ -55,18 +55,21 @@ class TextReader {
   [[nodiscard]] int OpenAnother(const TextReader& original);
 
   /// The file's size when it is a regular file; false for one that can only be read front to
-  /// back (a pipe, a FIFO, a device). After OpenExisting, what the open learnt.
+  /// back (a pipe, a FIFO, a device).
   bool SizeOfRegularFile(std::uint64_t* size) const;
 
   /// Asks for the system's promise that no one writes the open file until the lease lets go.
   [[nodiscard]] bool TakeLease(os::ReadLease* lease) const;
 
-  /// Hands the file's bytes to visit, block by block, until it declines or the file ends. With
-  /// the size a regular file had at the open, a read that gives less than it asked for and
-  /// reaches that size is taken as the end, which it is at that moment, instead of reading again
-  /// for the 0 that says so: a small file takes one read.
-  [[nodiscard]] int ReadEach(BlockVisitor visit, void* context,
-                             std::uint64_t size_at_open = kToTheEnd);
+  /// Hands the file's bytes to visit, block by block, from where the last ReadEach stopped, until
+  /// it declines or the file ends. With the size a regular file had when it was asked for, a
+  /// read that gave less than it asked for and reached that size is taken as the end, which it
+  /// is at that moment, instead of reading again for the 0 that says so: a small file takes one
+  /// read.
+  [[nodiscard]] int ReadEach(BlockVisitor visit, void* context, std::uint64_t size_now = kToTheEnd);
+
+  /// The bytes that ReadEach has read so far: where it goes on.
+  std::uint64_t ReadSoFar() const { return front_.offset; }
 
   /// The same for the bytes from begin to end (or kToTheEnd), read at their offsets.
   [[nodiscard]] int ReadRange(std::uint64_t begin, std::uint64_t end, BlockVisitor visit,
@@ -82,7 +85,8 @@ class TextReader {
     bool at_offset;
     std::uint64_t offset;
     std::uint64_t end;
-    std::uint64_t size_at_open;
+    std::uint64_t size_now;
+    bool last_read_short;  // it gave less than it asked for
   };
 
   [[nodiscard]] int ReadAll(Cursor* cursor, BlockVisitor visit, void* context);
@@ -97,8 +101,10 @@ class TextReader {
   std::string file_name_;
   os::FileHandle handle_ = 0;
   bool is_open_ = false;
-  bool kind_known_ = false;
-  os::OpenedFileKind kind_ = {};
+  Cursor front_ = {false, 0, kToTheEnd, kToTheEnd, false};
+  // The read made with OpenExisting, which the first ReadEach takes instead of reading.
+  bool first_read_pending_ = false;
+  os::FirstRead first_read_ = {};
   std::unique_ptr<unsigned char[]> storage_;
   unsigned char* block_ = nullptr;
 };

@@ -37,18 +37,20 @@ struct ChunkResult {
 // in file order.
 class Work {
  public:
-  Work(std::uint64_t size, const ParallelPlan& plan, const StopCondition& stop,
+  Work(std::uint64_t begin, std::uint64_t size, const ParallelPlan& plan, const StopCondition& stop,
        platform::TextReader::BlockVisitor count_block)
       : count_block_(count_block),
+        begin_(begin),
         size_(size),
         chunk_size_(plan.chunk_size),
-        chunk_count_((size + plan.chunk_size - 1) / plan.chunk_size),
+        chunk_count_((size - begin + plan.chunk_size - 1) / plan.chunk_size),
         chunks_ahead_(std::clamp(plan.chunks_ahead, 1u, kMostChunksAhead)),
         first_end_(chunk_count_),
         stop_(stop) {}
 
   const platform::TextReader::BlockVisitor count_block_;
 
+  std::uint64_t begin() const { return begin_; }
   std::uint64_t size() const { return size_; }
   std::uint64_t chunk_size() const { return chunk_size_; }
 
@@ -113,6 +115,7 @@ class Work {
   int Error() const { return error_; }
 
  private:
+  const std::uint64_t begin_;
   const std::uint64_t size_;
   const std::uint64_t chunk_size_;
   const std::uint64_t chunk_count_;
@@ -155,7 +158,7 @@ bool CountTabsInChunk(platform::ByteBlock block, void* context) {
 
 void ReadChunk(platform::TextReader* reader, Work* work, std::uint64_t index) {
   ChunkReading reading = {work, index, 0, false, {}};
-  const std::uint64_t begin = index * work->chunk_size();
+  const std::uint64_t begin = work->begin() + index * work->chunk_size();
   const std::uint64_t end = std::min(work->size(), begin + work->chunk_size());
   reading.result.error = reader->ReadRange(begin, end, CountTabsInChunk, &reading);
   if (reading.abandoned) {
@@ -195,10 +198,10 @@ ParallelPlan PlanForThisProcess(std::uint64_t size) {
   return PlanFor(size, size < kSmallestParallelFile ? 1 : os::ProcessorCount());
 }
 
-int CountTabsInParallel(platform::TextReader& reader, std::uint64_t size, const ParallelPlan& plan,
-                        const StopCondition& stop, platform::TextReader::BlockVisitor count_block,
-                        TextTally* tally) {
-  Work work(size, plan, stop, count_block);
+int CountTabsInParallel(platform::TextReader& reader, std::uint64_t begin, std::uint64_t size,
+                        const ParallelPlan& plan, const StopCondition& stop,
+                        platform::TextReader::BlockVisitor count_block, TextTally* tally) {
+  Work work(begin, std::max(begin, size), plan, stop, count_block);
 
   // Each helper is a reader of its own on a thread of its own; one that cannot be had, for
   // want of a handle, a block or a thread, leaves its chunks to the readers that exist.
@@ -224,7 +227,7 @@ int CountTabsInParallel(platform::TextReader& reader, std::uint64_t size, const 
   tally->Append(work.Tally());
   if (work.TextEnded() || work.Stopped()) return work.Error();
   // A file that grew while it was read is read on to its real end.
-  return reader.ReadRange(size, platform::TextReader::kToTheEnd, count_block, tally);
+  return reader.ReadRange(work.size(), platform::TextReader::kToTheEnd, count_block, tally);
 }
 
 }  // namespace QuintrelU

@@ -38,15 +38,15 @@ class StopCondition {
 
 /// count_block appends a block's tally to a TextTally and tells whether the text goes on past
 /// it; a chunk where it does not ends the text, as a byte 26 does (CountTabsInBlock,
-/// FindTabInBlock, FindTabPlaceInBlock). Appends to *tally that of the open file's first size
-/// bytes, read by up to plan.workers readers (reader itself among them; readers, blocks and
-/// threads that cannot be had leave their chunks to the others), each chunk's added in file
-/// order, then that of the rest to the file's real end. plan.chunk_size is a multiple of
-/// TextReader::kRetryStep. Gives 0, or the code of the first failed read in file order that the
-/// text reaches; *tally then holds what came before it. Raises nothing, and allocates nothing
-/// but the readers' blocks.
-int CountTabsInParallel(platform::TextReader& reader, std::uint64_t size, const ParallelPlan& plan,
-                        const StopCondition& stop, platform::TextReader::BlockVisitor count_block,
-                        TextTally* tally);
+/// FindTabInBlock, FindTabPlaceInBlock). Appends to *tally that of the open file's bytes from
+/// begin (one pass has counted those before it) to size, read by up to plan.workers readers (reader
+/// itself among them; readers, blocks and threads that cannot be had leave their chunks to the
+/// others), each chunk's added in file order, then that of the rest to the file's real end.
+/// plan.chunk_size is a multiple of TextReader::kRetryStep. Gives 0, or the code of the first
+/// failed read in file order that the text reaches; *tally then holds what came before it. Raises
+/// nothing, and allocates nothing but the readers' blocks.
+int CountTabsInParallel(platform::TextReader& reader, std::uint64_t begin, std::uint64_t size,
+                        const ParallelPlan& plan, const StopCondition& stop,
+                        platform::TextReader::BlockVisitor count_block, TextTally* tally);
 
 }  // namespace QuintrelU

@@ -26,24 +26,27 @@ class StopAtCheck final : public StopCondition {
   mutable std::atomic<int> checks_left_;
 };
 
-// told_size: the size the count is told the file has, which it may no longer have.
+// told_size: the size the count is told the file has, which it may no longer have; the count
+// begins at begin, where a pass from the start stopped.
 std::int64_t CountInParallel(const std::string& path, std::uint64_t told_size,
                              const ParallelPlan& plan, int* code,
-                             const StopCondition& stop = StopAtCheck(INT32_MAX)) {
+                             const StopCondition& stop = StopAtCheck(INT32_MAX),
+                             std::uint64_t begin = 0) {
   platform::TextReader reader(path);
   EXPECT_EQ(reader.Open(), 0);
   const std::uint64_t size = told_size;
   TextTally tally;
-  *code = CountTabsInParallel(reader, size, plan, stop, CountTabsInBlock, &tally);
+  *code = CountTabsInParallel(reader, begin, size, plan, stop, CountTabsInBlock, &tally);
   EXPECT_EQ(reader.Close(), 0);
   return tally.tabs;
 }
 
 // Small chunks make many of them from a small file, and a small window makes the readers wait
 // for the sum; the plain loop over the whole file is the one pass from the start that the
-// workers must agree with. A file that grew after its size was taken is read to its real end;
-// one that shrank ends where a read first meets its end. More chunks ahead than the readers may
-// run are held to what they may.
+// workers must agree with, from the start or from where a first pass stopped (not on a chunk's
+// bounds). A file that grew after its size was taken is read to its real end; one that shrank
+// ends where a read first meets its end. More chunks ahead than the readers may run are held to
+// what they may.
 TEST(ParallelCount, CountsAsOnePassFromTheStartWhereverACtrlZStands) {
   constexpr std::size_t kChunk = 8 * platform::TextReader::kRetryStep;
   constexpr std::size_t kSize = 70 * kChunk + 17;  // more chunks than the readers may run ahead
@@ -65,17 +68,20 @@ TEST(ParallelCount, CountsAsOnePassFromTheStartWhereverACtrlZStands) {
     std::string text(kSize, '\t');  // tabs right after every Ctrl-Z
     for (std::size_t at : c.ctrl_z) text[at] = '\x1a';
     const std::string path = dir.WriteFile("text", text);
-    const TextScan one_pass =
-        ScanTextPlain(reinterpret_cast<const unsigned char*>(text.data()), text.size());
-    for (unsigned workers : {2u, 3u, 8u}) {
-      for (unsigned chunks_ahead : {1u, 2u, 32u, 33u, 64u}) {
-        for (std::uint64_t told_size : {kSize, kSize - 4 * kChunk - 3, kSize + 3 * kChunk}) {
-          int code = -1;
-          EXPECT_EQ(CountInParallel(path, told_size, {workers, kChunk, chunks_ahead}, &code),
-                    one_pass.tabs)
-              << c.where << ", " << workers << " workers, " << chunks_ahead
-              << " chunks ahead, told " << told_size << " bytes";
-          EXPECT_EQ(code, 0);
+    for (std::size_t begin : {std::size_t{0}, kChunk + 700}) {
+      const TextScan one_pass = ScanTextPlain(
+          reinterpret_cast<const unsigned char*>(text.data()) + begin, text.size() - begin);
+      for (unsigned workers : {2u, 3u, 8u}) {
+        for (unsigned chunks_ahead : {1u, 2u, 32u, 33u, 64u}) {
+          for (std::uint64_t told_size : {kSize, kSize - 4 * kChunk - 3, kSize + 3 * kChunk}) {
+            int code = -1;
+            EXPECT_EQ(CountInParallel(path, told_size, {workers, kChunk, chunks_ahead}, &code,
+                                      StopAtCheck(INT32_MAX), begin),
+                      one_pass.tabs)
+                << c.where << ", from byte " << begin << ", " << workers << " workers, "
+                << chunks_ahead << " chunks ahead, told " << told_size << " bytes";
+            EXPECT_EQ(code, 0);
+          }
         }
       }
     }

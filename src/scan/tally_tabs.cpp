@@ -59,45 +59,80 @@ class LeaseBroken final : public StopCondition {
 // Readers that see the file at different moments could add up bytes of two versions that no one
 // pass could meet together. They share the file only under the system's promise that no one
 // writes it meanwhile: true, with the count's code in *code, when the promise held throughout.
-bool CountUnderLease(platform::TextReader& reader, std::uint64_t size, const ParallelPlan& plan,
-                     platform::TextReader::BlockVisitor count_block, TextTally* tally, int* code) {
+bool CountUnderLease(platform::TextReader& reader, std::uint64_t begin, std::uint64_t size,
+                     const ParallelPlan& plan, platform::TextReader::BlockVisitor count_block,
+                     TextTally* tally, int* code) {
   os::LockHolder one_lease(g_one_lease_at_a_time);
   os::ReadLease lease;
   if (!reader.TakeLease(&lease)) return false;
   TextTally shared;
-  *code = CountTabsInParallel(reader, size, plan, LeaseBroken(lease), count_block, &shared);
+  *code = CountTabsInParallel(reader, begin, size, plan, LeaseBroken(lease), count_block, &shared);
   if (!lease.Release()) return false;
   tally->Append(shared);
   return true;
 }
 
-// When the promise cannot be had, or a writer breaks it, one pass from the start gives the
-// count, with the lease free for another file meanwhile. That pass reads at offsets: on Windows
-// the workers' reads have moved the file's position.
-int CountLargeFile(platform::TextReader& reader, std::uint64_t size, const ParallelPlan& plan,
-                   platform::TextReader::BlockVisitor count_block, TextTally* tally) {
+// When the promise cannot be had, or a writer breaks it, one pass from begin gives the count,
+// with the lease free for another file meanwhile. That pass reads at offsets: on Windows the
+// workers' reads have moved the file's position.
+int CountLargeFile(platform::TextReader& reader, std::uint64_t begin, std::uint64_t size,
+                   const ParallelPlan& plan, platform::TextReader::BlockVisitor count_block,
+                   TextTally* tally) {
   int code = 0;
-  if (CountUnderLease(reader, size, plan, count_block, tally, &code)) return code;
-  return reader.ReadRange(0, platform::TextReader::kToTheEnd, count_block, tally);
+  if (CountUnderLease(reader, begin, size, plan, count_block, tally, &code)) return code;
+  return reader.ReadRange(begin, platform::TextReader::kToTheEnd, count_block, tally);
 }
 
-// The file's tally as count_block appends it, read as far as it goes on; with test_existence, a
-// file that os::TestExistence does not find raises its answer. tally holds what was read before
-// a failure.
-void Tally(const std::string& file_name, platform::TextReader::BlockVisitor count_block,
-           bool test_existence, TextTally& count) {
-  count = {};
-  platform::TextReader reader(file_name);
-  platform::IoCheck(test_existence ? reader.OpenExisting() : reader.Open());
+// Appends the tally of the file from where ReadEach stands to where the text ends.
+void TallyTheRest(platform::TextReader& reader, platform::TextReader::BlockVisitor count_block,
+                  TextTally& count) {
   // A pipe, a FIFO or a device can only be read front to back, as far as the text goes.
   std::uint64_t size = 0;
+  const std::uint64_t begin = reader.ReadSoFar();
   if (!reader.SizeOfRegularFile(&size)) {
     platform::IoCheck(reader.ReadEach(count_block, &count));
-  } else if (const ParallelPlan plan = PlanForThisProcess(size); plan.workers > 1) {
-    platform::IoCheck(CountLargeFile(reader, size, plan, count_block, &count));
+  } else if (const ParallelPlan plan = PlanForThisProcess(size > begin ? size - begin : 0);
+             plan.workers > 1) {
+    platform::IoCheck(CountLargeFile(reader, begin, size, plan, count_block, &count));
   } else {
     platform::IoCheck(reader.ReadEach(count_block, &count, size));
   }
+}
+
+// The file's tally as count_block appends it, read as far as the text goes on. tally holds what
+// was read before a failure.
+void Tally(const std::string& file_name, platform::TextReader::BlockVisitor count_block,
+           TextTally& count) {
+  count = {};
+  platform::TextReader reader(file_name);
+  platform::IoCheck(reader.Open());
+  TallyTheRest(reader, count_block, count);
+  platform::IoCheck(reader.Close());
+}
+
+struct FirstBlock {
+  platform::TextReader::BlockVisitor count_block;
+  TextTally* tally;
+  bool text_goes_on;
+};
+
+bool CountFirstBlock(platform::ByteBlock block, void* context) {
+  auto* first = static_cast<FirstBlock*>(context);
+  first->text_goes_on = first->count_block(block, first->tally);
+  return false;
+}
+
+// The same where the first tab decides, of a file that os::TestExistence finds (its answer is
+// raised where it does not). The first block decides most files: a tab in it, a byte 26, or the
+// end of a small file, so that the file's kind and size are asked for only where it does not.
+void TallyToTheFirstTab(const std::string& expanded_path,
+                        platform::TextReader::BlockVisitor count_block, TextTally& count) {
+  count = {};
+  platform::TextReader reader(expanded_path);
+  platform::IoCheck(reader.OpenExisting());
+  FirstBlock first = {count_block, &count, false};
+  platform::IoCheck(reader.ReadEach(CountFirstBlock, &first));
+  if (first.text_goes_on) TallyTheRest(reader, count_block, count);
   platform::IoCheck(reader.Close());
 }
 
@@ -112,19 +147,19 @@ bool TallyTabs(const std::string& file_name, std::int64_t& count) {
     std::int64_t& count;
     ~TabsGivenBack() { count = tally.tabs; }
   } counted = {{}, count};
-  Tally(file_name, CountTabsInBlock, false, counted.tally);
+  Tally(file_name, CountTabsInBlock, counted.tally);
   return true;
 }
 
 bool HoldsTabs(const std::string& expanded_path) {
   TextTally tally;
-  Tally(expanded_path, FindTabInBlock, true, tally);
+  TallyToTheFirstTab(expanded_path, FindTabInBlock, tally);
   return tally.tabs != 0;
 }
 
 TabPlace FindFirstTab(const std::string& expanded_path) {
   TextTally tally;
-  Tally(expanded_path, FindTabPlaceInBlock, true, tally);
+  TallyToTheFirstTab(expanded_path, FindTabPlaceInBlock, tally);
   return {tally.tabs != 0, tally.line_ends + 1, tally.line_bytes + 1};
 }
 

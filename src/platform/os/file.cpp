@@ -4,13 +4,11 @@
 
 namespace os {
 
-int OpenExistingFileStepByStep(const char* full_path, FileHandle* handle, OpenedFileKind* kind) {
+int OpenExistingFileAndReadStepByStep(const char* full_path, FileHandle* handle, FirstRead* first) {
   if (const int existence = TestExistence(full_path); existence != 0) return existence;
   const int code = OpenFileForReading(full_path, handle);
-  if (code == 0) {
-    kind->size = 0;
-    kind->is_regular = SizeOfRegularFile(*handle, &kind->size);
-  }
+  if (code == 0)
+    first->code = ReadFromFile(*handle, first->buffer, first->size, &first->bytes_read);
   return code;
 }
 

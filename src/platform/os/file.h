@@ -12,21 +12,25 @@ using FileHandle = std::intptr_t;
 /// Opens an existing file for reading, sharing it for reading only.
 [[nodiscard]] int OpenFileForReading(const char* name, FileHandle* handle);
 
-/// What the open of an existing file learnt of it.
-struct OpenedFileKind {
-  bool is_regular;  // a regular file, of size bytes; else a pipe, a FIFO or a device
-  std::uint64_t size;
+/// The first read of a file, made with its open.
+struct FirstRead {
+  void* buffer;
+  std::uint32_t size;        // asked for
+  std::uint32_t bytes_read;  // given
+  int code;                  // 0, or what ReadFromFile gives for the read that failed
 };
 
-/// Opens a full path that TestExistence finds, as OpenFileForReading does, and tells what it is:
-/// what TestExistence gives where it finds nothing there (a folder among them). Where the file
-/// is there, as few calls of the system as the answer needs.
-[[nodiscard]] int OpenExistingFile(const char* full_path, FileHandle* handle, OpenedFileKind* kind);
+/// Opens a full path that TestExistence finds, as OpenFileForReading does, and makes its first
+/// read as ReadFromFile does: what TestExistence gives where it finds nothing there (a folder
+/// among them). Most files are decided by their first block: where the file is there, the open
+/// and that read are all the calls of the system it takes.
+[[nodiscard]] int OpenExistingFileAndRead(const char* full_path, FileHandle* handle,
+                                          FirstRead* first);
 
-/// The same as the existence test and then the open, one after the other: the Windows way, and
-/// the POSIX way where the open alone does not answer.
-[[nodiscard]] int OpenExistingFileStepByStep(const char* full_path, FileHandle* handle,
-                                             OpenedFileKind* kind);
+/// The same as the existence test, the open and the read, one after the other: the Windows way,
+/// and the POSIX way where the open and the read alone do not answer.
+[[nodiscard]] int OpenExistingFileAndReadStepByStep(const char* full_path, FileHandle* handle,
+                                                    FirstRead* first);
 
 /// Reads up to size bytes; *bytes_read is 0 at the end of the file, or of a pipe whose writer
 /// has gone away.

@@ -72,24 +72,25 @@ int OpenFileForReading(const char* name, FileHandle* handle) {
   return 0;
 }
 
-// The open first, as it is what the name needs when it is there; where it fails, the existence
-// test and then the open answer, as when they come one after the other (a descriptor of 0 to 2
-// too: the open moves a file above them).
-int OpenExistingFile(const char* full_path, FileHandle* handle, OpenedFileKind* kind) {
+// The open and the read first, as they are what the name needs when it is there; where they
+// fail, the existence test, the open and the read answer, as when they come one after the other
+// (a descriptor of 0 to 2 too: the open moves a file above them). A folder opens for reading:
+// only its read tells it apart.
+int OpenExistingFileAndRead(const char* full_path, FileHandle* handle, FirstRead* first) {
   int fd;
   do {
     fd = open(full_path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
   } while (fd < 0 && errno == EINTR);
   if (fd > STDERR_FILENO) {
-    struct stat status;
-    if (fstat(fd, &status) == 0 && !S_ISDIR(status.st_mode)) {
+    first->code =
+        ResultOfRead(&first->bytes_read, [&] { return read(fd, first->buffer, first->size); });
+    if (first->code == 0 || errno != EISDIR) {
       *handle = fd;
-      *kind = {S_ISREG(status.st_mode), static_cast<std::uint64_t>(status.st_size)};
       return 0;
     }
   }
   if (fd >= 0) close(fd);
-  return OpenExistingFileStepByStep(full_path, handle, kind);
+  return OpenExistingFileAndReadStepByStep(full_path, handle, first);
 }
 
 int ReadFromFile(FileHandle handle, void* buffer, std::uint32_t size, std::uint32_t* bytes_read) {

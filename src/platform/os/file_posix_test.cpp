@@ -103,12 +103,13 @@ TEST(FilePosix, AnInputOpenedOnAStandardDescriptorMovesAboveThem) {
   TempDir dir;
   const std::string file = dir.WriteFile("notes.txt", "\t");
   for (const bool existing : {false, true}) {
-    SCOPED_TRACE(existing ? "OpenExistingFile" : "OpenFileForReading");
+    SCOPED_TRACE(existing ? "OpenExistingFileAndRead" : "OpenFileForReading");
     const int saved = dup(STDIN_FILENO);
     close(STDIN_FILENO);
     os::FileHandle handle = 0;
-    os::OpenedFileKind kind = {};
-    const int code = existing ? os::OpenExistingFile(file.c_str(), &handle, &kind)
+    char byte = 0;
+    os::FirstRead first = {&byte, 1, 0, 0};
+    const int code = existing ? os::OpenExistingFileAndRead(file.c_str(), &handle, &first)
                               : os::OpenFileForReading(file.c_str(), &handle);
     dup2(saved, STDIN_FILENO);
     close(saved);
@@ -123,37 +124,34 @@ std::size_t OpenDescriptors() {
       std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator()));
 }
 
-// What the open of an existing name learns of it: a regular file and its size; a device or a
-// FIFO as neither, since its size says nothing of where its text ends; a folder as no file,
-// with nothing left open.
-TEST(FilePosix, OpeningAnExistingNameTellsWhatItIs) {
+// What the open of an existing name reads first: a file's first bytes, what a device gives; a
+// folder, which opens for reading, as no file, with nothing left open.
+TEST(FilePosix, OpeningAnExistingNameReadsItsFirstBytes) {
   TempDir dir;
   const std::string file = dir.WriteFile("notes.txt", "a\tb");
   std::filesystem::create_directory(dir.Join("folder"));
   struct Case {
     std::string name;
     int code;
-    bool is_regular;
-    std::uint64_t size;
+    std::string first_bytes;
   };
   const Case cases[] = {
-      {file, 0, true, 3},
-      {"/dev/null", 0, false, 0},
-      {"/dev/zero", 0, false, 0},
-      {dir.Join("folder"), os::kErrorFileNotFound, false, 0},
-      {dir.Join("missing"), os::kErrorFileNotFound, false, 0},
+      {file, 0, "a\tb"},
+      {"/dev/null", 0, ""},
+      {"/dev/zero", 0, std::string(8, '\0')},
+      {dir.Join("folder"), os::kErrorFileNotFound, ""},
+      {dir.Join("missing"), os::kErrorFileNotFound, ""},
   };
   const std::size_t descriptors = OpenDescriptors();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     os::FileHandle handle = 0;
-    os::OpenedFileKind kind = {true, 99};
-    ASSERT_EQ(os::OpenExistingFile(c.name.c_str(), &handle, &kind), c.code);
+    char bytes[8] = {};
+    os::FirstRead first = {bytes, sizeof bytes, 99, 99};
+    ASSERT_EQ(os::OpenExistingFileAndRead(c.name.c_str(), &handle, &first), c.code);
     if (c.code != 0) continue;
-    EXPECT_EQ(kind.is_regular, c.is_regular);
-    if (c.is_regular) {
-      EXPECT_EQ(kind.size, c.size);
-    }
+    EXPECT_EQ(first.code, 0);
+    EXPECT_EQ(std::string(bytes, first.bytes_read), c.first_bytes);
     EXPECT_EQ(os::CloseFile(handle), 0);
   }
   EXPECT_EQ(OpenDescriptors(), descriptors) << "a descriptor was left open";

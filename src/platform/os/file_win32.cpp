@@ -35,8 +35,8 @@ int OpenFileForReading(const char* name, FileHandle* handle) {
 
 // FindFirstFile's wildcards in the existence test have no counterpart in CreateFile: the two
 // stay apart.
-int OpenExistingFile(const char* full_path, FileHandle* handle, OpenedFileKind* kind) {
-  return OpenExistingFileStepByStep(full_path, handle, kind);
+int OpenExistingFileAndRead(const char* full_path, FileHandle* handle, FirstRead* first) {
+  return OpenExistingFileAndReadStepByStep(full_path, handle, first);
 }
 
 int ReadFromFile(FileHandle handle, void* buffer, std::uint32_t size, std::uint32_t* bytes_read) {
