@@ -24,8 +24,9 @@ std::string CurrentDirectory() {
 }
 
 // Appends path's components to full, "." left out and ".." taking the last one off; full is
-// empty or begins with "/". "\" is an ordinary character here.
-void AppendResolved(std::string_view path, std::string* full) {
+// empty or begins with "/". "\" is an ordinary character here. False where a ".." came.
+bool AppendResolved(std::string_view path, std::string* full) {
+  bool only_down = true;
   std::string_view::size_type start = 0;
   while (start <= path.size()) {
     std::string_view::size_type end = path.find('/', start);
@@ -34,12 +35,14 @@ void AppendResolved(std::string_view path, std::string* full) {
     if (part == "..") {
       const std::string::size_type last = full->rfind('/');
       full->resize(last == std::string::npos ? 0 : last);
+      only_down = false;
     } else if (!part.empty() && part != ".") {
       full->push_back('/');
       full->append(part);
     }
     start = end + 1;
   }
+  return only_down;
 }
 
 // The full path of name (not empty) in folder, or of name alone where folder is empty. A
@@ -91,8 +94,19 @@ std::string PathExpander::Expand(const std::string& name) const {
 // Were it renamed meanwhile, a relative name from it would still find the file, as any process
 // started there would; an absolute name always names what its full path names.
 std::string PathExpander::ExpandForOpening(const std::string& name) const {
+  // A relative name that never goes up lies below the working folder, which need not be spelt
+  // out to be left out again: the common case of a run over many names.
+  if (!name.empty() && name.front() != '/' && working_folder_.size() > 1) {
+    std::string below;
+    below.reserve(name.size() + 1);
+    if (AppendResolved(name, &below) && !below.empty()) {
+      below.erase(0, 1);
+      if (name.back() == '/') below.push_back('/');
+      return below;
+    }
+  }
   std::string full = Expand(name);
-  if (name.front() == '/') return full;
+  if (name.empty() || name.front() == '/') return full;
   const std::string::size_type folder_length = working_folder_.size();
   const bool below = folder_length > 1 && full.size() > folder_length + 1 &&
                      full[folder_length] == '/' &&

@@ -59,6 +59,8 @@ TEST(PathExpander, NamesFilesBelowTheWorkingFolderFromIt) {
       {"notes.txt", "notes.txt"},
       {"link/../notes.txt", "notes.txt"},
       {"./a/../b/x", "b/x"},
+      {"a//./b/", "a/b/"},
+      {"a/b/..", "a"},
       {dir.Join("x"), dir.Join("x")},
       {dir.Join("a/../x"), dir.Join("x")},
       {".", dir.path()},
