@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/app_name.h"
@@ -87,15 +88,20 @@ platform::TasksInOrder::Outcome CheckName(std::size_t index, bool alone, void* c
   return {nullptr, false};
 }
 
-std::string ShownName(const std::string& name) {
-  return os::kNameQuote + name + os::kNameQuote + os::kBeforeWhatIsTold;
+// One line of a name's answer, built in one piece: a run may tell thousands of them.
+std::string AnswerLine(const std::string& name, std::string_view what) {
+  constexpr std::size_t kQuotesAndColon = 8;
+  std::string line;
+  line.reserve(name.size() + kQuotesAndColon + what.size());
+  line.append(os::kNameQuote).append(name).append(os::kNameQuote);
+  line.append(os::kBeforeWhatIsTold).append(what);
+  return line;
 }
 
 void Tell(const std::string& name, const Answer& answer, bool places) {
   if (answer.exit_code == ConstU::kExitTabsFound) {
-    platform::WriteLine(
-        (places ? os::NameWithPlace(name, answer.line, answer.column) : ShownName(name)) +
-        "holds tabs");
+    platform::WriteLine(places ? os::NameWithPlace(name, answer.line, answer.column) + "holds tabs"
+                               : AnswerLine(name, "holds tabs"));
   } else if (answer.exit_code == ConstU::kExitError) {
     // Standard output first, so that both in one file keep their order.
     platform::FlushOutput();
@@ -103,7 +109,7 @@ void Tell(const std::string& name, const Answer& answer, bool places) {
     const platform::EInOutError reason(answer.error_code);
     platform::WriteErrorLine(
         {kProgramName, ": ", os::kNameQuote, name, os::kNameQuote, ": ", reason.Message(), "."});
-    platform::WriteLine(ShownName(name) + "could not be checked");
+    platform::WriteLine(AnswerLine(name, "could not be checked"));
   }
 }
 
