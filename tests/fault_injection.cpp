@@ -11,9 +11,11 @@
 //   grow              after the first read, a writer appends two tabs to the file
 //   shrink            after the first read at the file's start, whichever reader makes it, a
 //                     writer cuts the file to nothing
-//   shrink-late-to:N  the first read at offset 0 waits until a read at or past 8 MiB has been
-//                     made (or 2 s), then a writer cuts the file to N bytes: a later chunk is
-//                     read before an earlier one meets the new end
+//   shrink-late-to:N  the first read in the first 8 MiB waits until a read at or past 8 MiB has
+//                     been made (or 2 s), then a writer cuts the file to N bytes: a later chunk
+//                     is read before an earlier one meets the new end. Where the file is shared
+//                     (QUINTREL_TEST_PROCESSORS above 1) that read is a worker's: the read of a
+//                     first block that quintrel-each makes before any worker's is left alone
 //   swap-late         as shrink-late-to, but the writer moves the 4,096 bytes after 8 MiB into the
 //                     4,096 before it, so that an earlier chunk holds what a later one held
 //   swap-late-nonblocking  as swap-late, but the writer opens with O_NONBLOCK, as the kernel's
@@ -482,8 +484,15 @@ bool FaultsSpare(int fd) {
   return only != nullptr && NameOfOpenFile(fd) != only;
 }
 
+// Each once for the process, whether read() or pread() makes the read: a template's static
+// would be once for each.
+std::once_flag g_slowed_start;
+std::once_flag g_writer_started_on_full_window;
+std::once_flag g_writer_started_after_a_read;
+std::atomic<int> g_reads_at_start{0};
+
 template <class Read>
-ssize_t ReadWithFault(int fd, off_t at, size_t size, Read read) {
+ssize_t ReadWithFault(int fd, off_t at, bool positioned, size_t size, Read read) {
   if (Fault("first-done-last")) HoldFirstUntilLastClosed(fd);
   if (Fault("later-held")) HoldFirstOrLater(fd);
   if (FaultsSpare(fd)) return read();
@@ -503,8 +512,8 @@ ssize_t ReadWithFault(int fd, off_t at, size_t size, Read read) {
     return ReadAroundTextEnd(error_at, true, at, size, read);
   }
   if (Fault("slow-start") && at == 0) {
-    static std::once_flag slowed;
-    std::call_once(slowed, [] { std::this_thread::sleep_for(std::chrono::milliseconds(500)); });
+    std::call_once(g_slowed_start,
+                   [] { std::this_thread::sleep_for(std::chrono::milliseconds(500)); });
   }
   const off_t new_size = FaultOffset("shrink-late-to:");
   const bool swap =
@@ -513,16 +522,17 @@ ssize_t ReadWithFault(int fd, off_t at, size_t size, Read read) {
     const Opening opening = Fault("swap-late-nonblocking") ? Opening::kNonblocking
                             : Fault("stop-with-writer")    ? Opening::kOnceStopped
                                                            : Opening::kWaiting;
-    ChangeLate(at,
-               [&] { StartWriter(fd, swap ? Change::kSwap : Change::kCut, new_size, opening); });
+    if (positioned || OtherReaders() == 0) {
+      ChangeLate(at,
+                 [&] { StartWriter(fd, swap ? Change::kSwap : Change::kCut, new_size, opening); });
+    }
     AwaitWriter(fd);
     const ssize_t count = read();
     if (at >= kSecondChunk) g_later_chunk_read = true;
     return count;
   }
   if (Fault("grow-on-full-window") && at == 0) {
-    static std::once_flag started;
-    std::call_once(started, [&] {
+    std::call_once(g_writer_started_on_full_window, [&] {
       AwaitOtherReadersAsleep();
       StartWriter(fd, Change::kAppendTwoTabs);
     });
@@ -535,8 +545,7 @@ ssize_t ReadWithFault(int fd, off_t at, size_t size, Read read) {
   AwaitWriter(fd);
   const ssize_t count = read();
   if (grow || at == 0) {
-    static std::once_flag changed;
-    std::call_once(changed, [&] {
+    std::call_once(g_writer_started_after_a_read, [&] {
       if (grow) {
         StartWriter(fd, Change::kAppendTwoTabs);
       } else {
@@ -550,10 +559,9 @@ ssize_t ReadWithFault(int fd, off_t at, size_t size, Read read) {
 
 // A second read at the file's start is a count that starts again.
 template <class Read>
-ssize_t ReadTellingRestart(int fd, off_t at, size_t size, Read read) {
-  static std::atomic<int> reads_at_start{0};
-  if (at == 0 && ++reads_at_start == 2 && Telling()) Tell("counted again from the start\n");
-  return ReadWithFault(fd, at, size, read);
+ssize_t ReadTellingRestart(int fd, off_t at, bool positioned, size_t size, Read read) {
+  if (at == 0 && ++g_reads_at_start == 2 && Telling()) Tell("counted again from the start\n");
+  return ReadWithFault(fd, at, positioned, size, read);
 }
 
 }  // namespace
@@ -596,13 +604,13 @@ int __wrap_fstatfs(int fd, struct statfs* status) {
 // Descriptors 0 to 2 are the standard ones; the file being counted is above them.
 ssize_t __wrap_read(int fd, void* buffer, size_t size) {
   if (fd <= STDERR_FILENO) return __real_read(fd, buffer, size);
-  return ReadTellingRestart(fd, lseek(fd, 0, SEEK_CUR), size,
+  return ReadTellingRestart(fd, lseek(fd, 0, SEEK_CUR), false, size,
                             [&] { return __real_read(fd, buffer, size); });
 }
 
 ssize_t __wrap_pread(int fd, void* buffer, size_t size, off_t offset) {
   if (fd <= STDERR_FILENO) return __real_pread(fd, buffer, size, offset);
-  return ReadTellingRestart(fd, offset, size,
+  return ReadTellingRestart(fd, offset, true, size,
                             [&] { return __real_pread(fd, buffer, size, offset); });
 }
 
