@@ -23,17 +23,20 @@ if(WIN32)
   install(PROGRAMS tools/quintrel-each.bat DESTINATION .)
   find_program(MANDOC mandoc)
   if(MANDOC)
-    add_custom_command(OUTPUT quintrel.html
-      COMMAND ${MANDOC} -T html ${PROJECT_BINARY_DIR}/quintrel.1 > quintrel.html
-      DEPENDS ${PROJECT_BINARY_DIR}/quintrel.1)
-    add_custom_target(manual_html ALL DEPENDS quintrel.html)
-    install(FILES ${PROJECT_BINARY_DIR}/quintrel.html DESTINATION .)
+    foreach(page quintrel quintrel-each)
+      add_custom_command(OUTPUT ${page}.html
+        COMMAND ${MANDOC} -T html ${PROJECT_BINARY_DIR}/${page}.1 > ${page}.html
+        DEPENDS ${PROJECT_BINARY_DIR}/${page}.1)
+      install(FILES ${PROJECT_BINARY_DIR}/${page}.html DESTINATION .)
+    endforeach()
+    add_custom_target(manual_html ALL DEPENDS quintrel.html quintrel-each.html)
   else()
-    # The program builds; only the package, which README-Windows.txt says holds the manual,
-    # cannot be made.
+    # The programs build; only the package, which README-Windows.txt says holds the manual
+    # pages, cannot be made.
     message(WARNING "mandoc not found (Debian: mandoc): the .zip cannot be packed")
-    install(CODE "message(FATAL_ERROR \"quintrel.html is made by mandoc, which was not found when \"
-                 \"this build was configured (Debian: mandoc); no package goes without its manual\")")
+    install(CODE "message(FATAL_ERROR \"the manual pages in HTML are made by mandoc, which was not \"
+                 \"found when this build was configured (Debian: mandoc); no package goes \"
+                 \"without its manual\")")
   endif()
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win-${CMAKE_SYSTEM_PROCESSOR})

@@ -64,7 +64,7 @@ if part archives; then
   for arch in i686 x86_64; do
     zip=$folder/quintrel-$version-win-$arch.zip
     listing=$(unzip -Z1 "$zip" | LC_ALL=C sort | tr '\n' ' ')
-    [ "$listing" = "LICENSE.txt README-Windows.txt THIRD-PARTY-NOTICES.txt quintrel-each.bat quintrel-each.exe quintrel.exe quintrel.html " ] ||
+    [ "$listing" = "LICENSE.txt README-Windows.txt THIRD-PARTY-NOTICES.txt quintrel-each.bat quintrel-each.exe quintrel-each.html quintrel.exe quintrel.html " ] ||
       fail "quintrel-$version-win-$arch.zip holds: $listing"
     # Info-ZIP's "ux" field (0x7875) holds a user and a group, 4 bytes each: any but 0 is the
     # builder's.

@@ -21,7 +21,7 @@ case $what in
     ;;
   files)
     held=$(cd "$unpacked" && LC_ALL=C ls | tr '\n' ' ')
-    [ "$held" = "LICENSE.txt README-Windows.txt THIRD-PARTY-NOTICES.txt quintrel-each.bat quintrel-each.exe quintrel.exe quintrel.html " ] ||
+    [ "$held" = "LICENSE.txt README-Windows.txt THIRD-PARTY-NOTICES.txt quintrel-each.bat quintrel-each.exe quintrel-each.html quintrel.exe quintrel.html " ] ||
       fail "the .zip holds: $held"
     echo "the .zip holds: $held"
     ;;
