@@ -23,13 +23,15 @@ if(WIN32)
   install(PROGRAMS tools/quintrel-each.bat DESTINATION .)
   find_program(MANDOC mandoc)
   if(MANDOC)
+    set(html_pages)
     foreach(page quintrel quintrel-each)
       add_custom_command(OUTPUT ${page}.html
         COMMAND ${MANDOC} -T html ${PROJECT_BINARY_DIR}/${page}.1 > ${page}.html
         DEPENDS ${PROJECT_BINARY_DIR}/${page}.1)
       install(FILES ${PROJECT_BINARY_DIR}/${page}.html DESTINATION .)
+      list(APPEND html_pages ${page}.html)
     endforeach()
-    add_custom_target(manual_html ALL DEPENDS quintrel.html quintrel-each.html)
+    add_custom_target(manual_html ALL DEPENDS ${html_pages})
   else()
     # The programs build; only the package, which README-Windows.txt says holds the manual
     # pages, cannot be made.
