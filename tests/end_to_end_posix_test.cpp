@@ -549,6 +549,43 @@ TEST_F(FaultInjected, FailuresAroundTheReadGiveTheFailureReport) {
   }
 }
 
+// A size that the system reports is no end of the file where it may not be the content's: a
+// procfs file reports 0 and gives its text a page at a time, a FUSE or network file system may
+// report less or more than a read gives. Each file is counted to the read that gives nothing, as
+// through a pipe, by quintrel and by quintrel-each; on a local file system, a size that a read
+// goes past is no measure either. The tabs stand after the first page.
+TEST_F(FaultInjected, AReportedSizeThatIsNotTheContentsEndsNothing) {
+  std::string text;
+  for (int line = 0; line < 100; ++line) text += std::string(99, 'x') + "\n";
+  text[6010] = '\t';
+  text[9020] = '\t';
+  dir_.WriteFile("file.txt", text);
+  const std::string path = dir_.Join("file.txt");
+  const char* const faults[] = {
+      "reported-size:0",
+      "reported-size:100",
+      "reported-size:20000",
+      "reported-size-on-nfs:0",
+      "reported-size-on-nfs:4096",
+      "reported-size-on-nfs:8192",
+      "reported-size-on-nfs:20000",
+  };
+  for (const char* fault : faults) {
+    SCOPED_TRACE(fault);
+    const RunResult counted = RunWithFault(fault, "file.txt");
+    EXPECT_EQ(counted.out, Report(2, path));
+    EXPECT_EQ(counted.exit_code, 1);
+    RunOptions options;
+    options.program = QUINTREL_EACH_FAULT_INJECTION_PATH;
+    options.args = {"-n", "file.txt"};
+    options.directory = dir_.path();
+    options.environment = FaultSettings(fault);
+    const RunResult placed = RunProgram(options);
+    EXPECT_EQ(placed.out, "file.txt:61:11: holds tabs\n");
+    EXPECT_EQ(placed.exit_code, 1);
+  }
+}
+
 // A read that fails covers a whole block, and is made again in 128-byte steps on the grid from
 // the file's start: a Ctrl-Z before the failing step still ends the text there, one inside it
 // does not, and the error is reported only when the text reaches it.

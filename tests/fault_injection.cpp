@@ -50,6 +50,9 @@
 //   reads-after-error-at:N  the same, with a read that fails (EIO) at offset N in place of the
 //                     byte 26: every read of the file that covers N fails
 //   foreign-file-system  fstatfs() answers that the file lies on NFS
+//   reported-size:N   fstat() gives N as the size of a regular file, and every read of it gives
+//                     at most 4,096 bytes, as procfs gives its text a page at a time
+//   reported-size-on-nfs:N  the same, and fstatfs() answers that the file lies on NFS
 //   fstatfs-fails     fstatfs() fails with EIO
 //   no-second-handle  a file handle cannot be duplicated (EMFILE)
 //   lease-ended-by-kernel  the lease reads as F_UNLCK when the program asks (F_GETLEASE), as one
@@ -135,6 +138,18 @@ off_t FaultOffset(const char* prefix) {
   const std::size_t length = std::strlen(prefix);
   if (fault == nullptr || std::strncmp(fault, prefix, length) != 0) return -1;
   return std::strtoll(fault + length, nullptr, 10);
+}
+
+// reported-size:N and reported-size-on-nfs:N: the size that fstat() gives, or -1.
+off_t ReportedSize() {
+  const off_t size = FaultOffset("reported-size:");
+  return size >= 0 ? size : FaultOffset("reported-size-on-nfs:");
+}
+
+// Under a reported size, a read gives a page at most.
+size_t SizeOfPiece(size_t size) {
+  constexpr size_t kPiece = 4096;
+  return ReportedSize() >= 0 ? std::min(size, kPiece) : size;
 }
 
 bool Covers(off_t at, size_t size, off_t offset) {
@@ -576,6 +591,9 @@ int __wrap_stat(const char* path, struct stat* status) {
 
 int __wrap_fstat(int fd, struct stat* status) {
   const int result = __real_fstat(fd, status);
+  if (result == 0 && fd > STDERR_FILENO && S_ISREG(status->st_mode) && ReportedSize() >= 0) {
+    status->st_size = ReportedSize();
+  }
   if (result != 0 || fd <= STDERR_FILENO || !Fault("truncate-on-open-same-change-time")) {
     return result;
   }
@@ -593,7 +611,9 @@ int __wrap_fstat(int fd, struct stat* status) {
 
 int __wrap_fstatfs(int fd, struct statfs* status) {
   const int result = __real_fstatfs(fd, status);
-  if (result == 0 && Fault("foreign-file-system")) status->f_type = 0x6969;  // NFS
+  if (result == 0 && (Fault("foreign-file-system") || FaultOffset("reported-size-on-nfs:") >= 0)) {
+    status->f_type = 0x6969;  // NFS
+  }
   if (result == 0 && Fault("fstatfs-fails")) {
     errno = EIO;
     return -1;
@@ -604,12 +624,14 @@ int __wrap_fstatfs(int fd, struct statfs* status) {
 // Descriptors 0 to 2 are the standard ones; the file being counted is above them.
 ssize_t __wrap_read(int fd, void* buffer, size_t size) {
   if (fd <= STDERR_FILENO) return __real_read(fd, buffer, size);
+  size = SizeOfPiece(size);
   return ReadTellingRestart(fd, lseek(fd, 0, SEEK_CUR), false, size,
                             [&] { return __real_read(fd, buffer, size); });
 }
 
 ssize_t __wrap_pread(int fd, void* buffer, size_t size, off_t offset) {
   if (fd <= STDERR_FILENO) return __real_pread(fd, buffer, size, offset);
+  size = SizeOfPiece(size);
   return ReadTellingRestart(fd, offset, true, size,
                             [&] { return __real_pread(fd, buffer, size, offset); });
 }

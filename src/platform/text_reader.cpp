@@ -62,7 +62,7 @@ bool TextReader::TakeLease(os::ReadLease* lease) const {
 
 int TextReader::ReadEach(BlockVisitor visit, void* context, std::uint64_t size_now) {
   front_.size_now = size_now;
-  if (front_.last_read_short && front_.offset >= size_now) return 0;
+  if (front_.last_read_short && front_.offset == size_now) return 0;
   return ReadAll(&front_, visit, context);
 }
 
@@ -101,7 +101,9 @@ int TextReader::ReadBlock(Cursor* cursor, std::size_t size, BlockVisitor visit, 
   if (code != 0) return code;
   cursor->offset += count;
   cursor->last_read_short = count < wanted;
-  const bool short_at_end = cursor->last_read_short && cursor->offset >= cursor->size_now;
+  // A read that went past the size shows that the size was not the file's: only the read that
+  // gives nothing ends it then.
+  const bool short_at_end = cursor->last_read_short && cursor->offset == cursor->size_now;
   const bool more =
       count > 0 && visit({block_, count}, context) && !short_at_end && cursor->offset < cursor->end;
   *progress = more ? Progress::kGoOn : Progress::kEnded;

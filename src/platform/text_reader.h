@@ -62,10 +62,10 @@ class TextReader {
   [[nodiscard]] bool TakeLease(os::ReadLease* lease) const;
 
   /// Hands the file's bytes to visit, block by block, from where the last ReadEach stopped, until
-  /// it declines or the file ends. With the size a regular file had when it was asked for, a
-  /// read that gave less than it asked for and reached that size is taken as the end, which it
-  /// is at that moment, instead of reading again for the 0 that says so: a small file takes one
-  /// read.
+  /// it declines or the file ends. With the size that SizeOfRegularFile gave, a read that gave
+  /// less than it asked for and ended exactly at that size is taken as the end, which it is at
+  /// that moment, instead of reading again for the 0 that says so; a read that goes past the
+  /// size shows it to be no measure, and the file is read on to that 0.
   [[nodiscard]] int ReadEach(BlockVisitor visit, void* context, std::uint64_t size_now = kToTheEnd);
 
   /// The bytes that ReadEach has read so far: where it goes on.

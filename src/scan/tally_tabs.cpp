@@ -114,25 +114,32 @@ struct FirstBlock {
   platform::TextReader::BlockVisitor count_block;
   TextTally* tally;
   bool text_goes_on;
+  bool whole;  // the read gave all it asked for
 };
 
 bool CountFirstBlock(platform::ByteBlock block, void* context) {
   auto* first = static_cast<FirstBlock*>(context);
   first->text_goes_on = first->count_block(block, first->tally);
+  first->whole = block.size == platform::TextReader::kBlockSize;
   return false;
 }
 
 // The same where the first tab decides, of a file that os::TestExistence finds (its answer is
-// raised where it does not). The first block decides most files: a tab in it, a byte 26, or the
-// end of a small file, so that the file's kind and size are asked for only where it does not.
+// raised where it does not). The first block decides most files: a tab in it or a byte 26 ends
+// the count; a short one is most likely all of a small file, which the next read, giving
+// nothing, confirms, so that the file's kind and size are asked for only after a whole block.
 void TallyToTheFirstTab(const std::string& expanded_path,
                         platform::TextReader::BlockVisitor count_block, TextTally& count) {
   count = {};
   platform::TextReader reader(expanded_path);
   platform::IoCheck(reader.OpenExisting());
-  FirstBlock first = {count_block, &count, false};
+  FirstBlock first = {count_block, &count, false, false};
   platform::IoCheck(reader.ReadEach(CountFirstBlock, &first));
-  if (first.text_goes_on) TallyTheRest(reader, count_block, count);
+  if (first.text_goes_on && first.whole) {
+    TallyTheRest(reader, count_block, count);
+  } else if (first.text_goes_on) {
+    platform::IoCheck(reader.ReadEach(count_block, &count));
+  }
   platform::IoCheck(reader.Close());
 }
 

@@ -42,8 +42,10 @@ struct FirstRead {
 [[nodiscard]] int ReadFromFileAt(FileHandle handle, std::uint64_t offset, void* buffer,
                                  std::uint32_t size, std::uint32_t* bytes_read);
 
-/// The size of a regular file; false for anything else (a pipe, a FIFO, a device), which can
-/// only be read front to back.
+/// The size of a regular file on a file system that stands behind it; false for anything else,
+/// which is read front to back to the read that gives nothing: a pipe, a FIFO, a device, and on
+/// Linux a file whose size the file system makes up or may not have caught up with (procfs,
+/// sysfs, a network or FUSE file system).
 bool SizeOfRegularFile(FileHandle handle, std::uint64_t* size);
 
 /// Another handle on the same open file, for a reader of its own.

@@ -8,6 +8,7 @@
 
 #include "platform/os/error_codes.h"
 #include "platform/os/file.h"
+#include "platform/os/file_system_posix.h"
 #include "platform/os/long_path_posix.h"
 #include "platform/os/win_error_posix.h"
 
@@ -107,6 +108,7 @@ int ReadFromFileAt(FileHandle handle, std::uint64_t offset, void* buffer, std::u
 bool SizeOfRegularFile(FileHandle handle, std::uint64_t* size) {
   struct stat status;
   if (fstat(static_cast<int>(handle), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+  if (!OnFileSystemOfThisKernel(static_cast<int>(handle))) return false;
   *size = static_cast<std::uint64_t>(status.st_size);
   return true;
 }
