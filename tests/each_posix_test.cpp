@@ -242,6 +242,34 @@ TEST_F(QuintrelEach, AnAbsoluteNameIsTheFileItsFullPathNames) {
   ExpectAnswers(result, {Clean("fifo"), Clean(dir_.Join("b/x.txt")), Tabs("x.txt")}, 1);
 }
 
+// A relative name is opened from the folder the run started in, one that goes up from its parent
+// as it is now: when the folder's parent is moved aside and a new one made in its place during
+// the run, "../x.txt" is still the file beside the folder, never the new parent's.
+TEST_F(QuintrelEach, ARelativeNameThatGoesUpIsOpenedFromTheFolderTheRunStartedIn) {
+  std::filesystem::create_directories(dir_.Join("p/w/sub"));
+  dir_.WriteFile("p/x.txt", "\t");
+  const std::string fifo = dir_.Join("p/w/fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  std::thread swapper([&] {
+    const int fd = open(fifo.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    std::filesystem::rename(dir_.Join("p"), dir_.Join("p.old"));
+    std::filesystem::create_directories(dir_.Join("p/w"));
+    dir_.WriteFile("p/x.txt", "no tab");
+    close(fd);
+  });
+  RunOptions options;
+  options.program = QUINTREL_EACH_FAULT_INJECTION_PATH;
+  options.args = {"fifo", "../x.txt", "sub/../../x.txt", "../w/../x.txt"};
+  options.directory = dir_.Join("p/w");
+  options.environment = FaultSettings("none", 1);
+  options.seconds_allowed = 120;
+  const RunResult result = RunProgram(options);
+  swapper.join();
+  ExpectAnswers(
+      result, {Clean("fifo"), Tabs("../x.txt"), Tabs("sub/../../x.txt"), Tabs("../w/../x.txt")}, 1);
+}
+
 // The lines come in the order of the names, however the counts finish: the first name's count
 // is held until the last one's has ended.
 TEST_F(QuintrelEach, LinesComeInTheOrderGivenWhenCountsFinishOutOfOrder) {

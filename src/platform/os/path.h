@@ -16,8 +16,10 @@ class PathExpander {
  public:
   PathExpander();
   std::string Expand(const std::string& name) const;
-  /// The file that Expand names, named as the system finds it with the least work: from the
-  /// working folder where the file lies below it (POSIX: fewer folders to walk), else in full.
+  /// The file that Expand names, named for opening as the run goes on. On POSIX a relative name
+  /// is opened from the working folder that the system holds (its dots resolved by the text,
+  /// "../" in front for each that goes above it): the folder the run started in, whatever
+  /// becomes of its path, with fewer folders to walk. Otherwise the full path.
   std::string ExpandForOpening(const std::string& name) const;
 
  private:

@@ -24,25 +24,26 @@ std::string CurrentDirectory() {
 }
 
 // Appends path's components to full, "." left out and ".." taking the last one off; full is
-// empty or begins with "/". "\" is an ordinary character here. False where a ".." came.
-bool AppendResolved(std::string_view path, std::string* full) {
-  bool only_down = true;
+// empty or begins with "/". "\" is an ordinary character here. Gives the number of ".." that
+// found nothing left to take off.
+std::size_t AppendResolved(std::string_view path, std::string* full) {
+  std::size_t above = 0;
   std::string_view::size_type start = 0;
   while (start <= path.size()) {
     std::string_view::size_type end = path.find('/', start);
     if (end == std::string_view::npos) end = path.size();
     const std::string_view part = path.substr(start, end - start);
-    if (part == "..") {
-      const std::string::size_type last = full->rfind('/');
-      full->resize(last == std::string::npos ? 0 : last);
-      only_down = false;
+    if (part == ".." && full->empty()) {
+      ++above;
+    } else if (part == "..") {
+      full->resize(full->rfind('/'));
     } else if (!part.empty() && part != ".") {
       full->push_back('/');
       full->append(part);
     }
     start = end + 1;
   }
-  return only_down;
+  return above;
 }
 
 // The full path of name (not empty) in folder, or of name alone where folder is empty. A
@@ -90,29 +91,27 @@ std::string PathExpander::Expand(const std::string& name) const {
   return ResolveDots(working_folder_, name);
 }
 
-// The process's own working folder is the one read at the start: the program never changes it.
-// Were it renamed meanwhile, a relative name from it would still find the file, as any process
-// started there would; an absolute name always names what its full path names.
+// A relative name is opened from the process's working folder, which the system holds by itself,
+// not by its path: were the folder or one above it renamed meanwhile, the name still finds the
+// file as from the folder the run started in. Its dots are resolved by the text first, as
+// Expand resolves them, the ".." that go above the folder kept in front: the system takes each
+// from the folder itself, to its parent as it is now. An absolute name always names what its
+// full path names.
 std::string PathExpander::ExpandForOpening(const std::string& name) const {
-  // A relative name that never goes up lies below the working folder, which need not be spelt
-  // out to be left out again: the common case of a run over many names.
-  if (!name.empty() && name.front() != '/' && working_folder_.size() > 1) {
-    std::string below;
-    below.reserve(name.size() + 1);
-    if (AppendResolved(name, &below) && !below.empty()) {
-      below.erase(0, 1);
-      if (name.back() == '/') below.push_back('/');
-      return below;
-    }
+  if (name.empty() || name.front() == '/') return Expand(name);
+  std::string below;
+  below.reserve(name.size() + 1);
+  std::string relative;
+  for (std::size_t above = AppendResolved(name, &below); above > 0; --above) relative += "../";
+  if (!below.empty()) {
+    relative.append(below, 1);
+  } else if (!relative.empty()) {
+    relative.pop_back();
+  } else {
+    relative = ".";
   }
-  std::string full = Expand(name);
-  if (name.empty() || name.front() == '/') return full;
-  const std::string::size_type folder_length = working_folder_.size();
-  const bool below = folder_length > 1 && full.size() > folder_length + 1 &&
-                     full[folder_length] == '/' &&
-                     full.compare(0, folder_length, working_folder_) == 0;
-  if (below) full.erase(0, folder_length + 1);
-  return full;
+  if (name.back() == '/' && relative.back() != '/') relative.push_back('/');
+  return relative;
 }
 
 int TestExistence(const std::string& full_path) {

@@ -43,11 +43,11 @@ TEST(ExpandPath, DoesNotFollowLinks) {
 }
 
 // Named from the working folder, a relative name needs no walk down to it; dots are resolved
-// first, so that "link/../x" stays the x beside the link, as the full path names it. An absolute
-// name keeps its full path, whatever becomes of the working folder.
-TEST(PathExpander, NamesFilesBelowTheWorkingFolderFromIt) {
+// first, so that "link/../x" stays the x beside the link, as the full path names it, and a name
+// that goes up keeps its ".." in front, for the system to take from the folder itself. An
+// absolute name keeps its full path, whatever becomes of the working folder.
+TEST(PathExpander, OpensRelativeNamesFromTheWorkingFolder) {
   TempDir dir;
-  const std::string parent = std::filesystem::path(dir.path()).parent_path().string();
   const std::string previous = std::filesystem::current_path().string();
   ASSERT_EQ(chdir(dir.path().c_str()), 0);
   struct Case {
@@ -63,15 +63,21 @@ TEST(PathExpander, NamesFilesBelowTheWorkingFolderFromIt) {
       {"a/b/..", "a"},
       {dir.Join("x"), dir.Join("x")},
       {dir.Join("a/../x"), dir.Join("x")},
-      {".", dir.path()},
-      {"./", dir.path() + "/"},
-      {"../x", parent + "/x"},
+      {".", "."},
+      {"./", "./"},
+      {"a/..", "."},
+      {"../x", "../x"},
+      {"../", "../"},
+      {"a/../../x", "../x"},
+      {"../a/../x", "../x"},
+      {"link/../../b/./x", "../b/x"},
+      {"../../x/..", "../.."},
       {dir.path() + "-beside/x", dir.path() + "-beside/x"},
   };
   const os::PathExpander paths;
   for (const Case& c : cases) EXPECT_EQ(paths.ExpandForOpening(c.name), c.for_opening) << c.name;
   ASSERT_EQ(chdir("/"), 0);
-  EXPECT_EQ(os::PathExpander().ExpandForOpening("x"), "/x") << "nothing to leave out";
+  EXPECT_EQ(os::PathExpander().ExpandForOpening("x"), "x");
   ASSERT_EQ(chdir(previous.c_str()), 0);
 }
 
