@@ -270,6 +270,22 @@ TEST_F(QuintrelEach, ARelativeNameThatGoesUpIsOpenedFromTheFolderTheRunStartedIn
       result, {Clean("fifo"), Tabs("../x.txt"), Tabs("sub/../../x.txt"), Tabs("../w/../x.txt")}, 1);
 }
 
+// A large file that another process holds open for writing is counted in one pass, with no
+// lease to share it under: from the end of the first block, whose line ends are counted once.
+TEST_F(QuintrelEach, APlaceInAFileHeldForWritingCountsTheFirstBlockOnce) {
+  std::string text(2 * kChunkSize + kBlockSize, 'x');
+  text[10] = '\n';
+  const std::size_t tab = 2 * kChunkSize + 100;
+  text[tab] = '\t';
+  const std::string path = dir_.WriteFile("large.txt", text);
+  const int writer = open(path.c_str(), O_WRONLY);
+  ASSERT_GE(writer, 0);
+  const RunResult result = RunWithFault(FaultSettings("none", 2), {"-n", "large.txt"});
+  close(writer);
+  EXPECT_EQ(result.out, "large.txt:2:" + std::to_string(tab - 11 + 1) + ": holds tabs\n");
+  EXPECT_EQ(result.exit_code, 1);
+}
+
 // The lines come in the order of the names, however the counts finish: the first name's count
 // is held until the last one's has ended.
 TEST_F(QuintrelEach, LinesComeInTheOrderGivenWhenCountsFinishOutOfOrder) {

@@ -586,6 +586,30 @@ TEST_F(FaultInjected, AReportedSizeThatIsNotTheContentsEndsNothing) {
   }
 }
 
+// An existence test that could not look, for want of memory or descriptors, is told as that
+// shortage, never as a missing file; one that looked and found nothing is the missing file.
+TEST_F(FaultInjected, AnExistenceTestThatCouldNotLookTellsWhy) {
+  struct Case {
+    int error;
+    const char* message;
+  };
+  const Case cases[] = {
+      {ENOMEM, "I/O error 8."},
+      {EMFILE, "Too many open files."},
+      {ENFILE, "Too many open files."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    const RunResult result = RunWithFault("stat-fails-with:" + std::to_string(c.error), "one.txt");
+    EXPECT_EQ(result.out, "");
+    ExpectFailureReport(result.err, "EInOutError", c.message, "quintrel_fault_injection");
+    EXPECT_EQ(result.exit_code, 2);
+  }
+  const RunResult missing = RunWithFault("stat-fails-with:" + std::to_string(ENOENT), "one.txt");
+  EXPECT_EQ(missing.out, Missing(dir_.Join("one.txt")));
+  EXPECT_EQ(missing.exit_code, 2);
+}
+
 // A read that fails covers a whole block, and is made again in 128-byte steps on the grid from
 // the file's start: a Ctrl-Z before the failing step still ends the text there, one inside it
 // does not, and the error is reported only when the text reaches it.

@@ -4,6 +4,7 @@
 // pthread_cond_wait() and sched_getaffinity() here
 // (--wrap); QUINTREL_TEST_FAULT picks the fault:
 //   vanish            the file is removed right after the existence test has found it
+//   stat-fails-with:N every stat() fails with errno N, as one short of memory or descriptors does
 //   close-fails       closing the file fails with EIO once it has been closed
 //   write-takes-nothing  a write to standard output takes no byte and reports no error
 //   read-error-at:N   every read of the file that covers its offset N fails with EIO, as a bad
@@ -584,6 +585,10 @@ ssize_t ReadTellingRestart(int fd, off_t at, bool positioned, size_t size, Read 
 extern "C" {
 
 int __wrap_stat(const char* path, struct stat* status) {
+  if (const off_t error = FaultOffset("stat-fails-with:"); error > 0) {
+    errno = static_cast<int>(error);
+    return -1;
+  }
   const int result = __real_stat(path, status);
   if (result == 0 && Fault("vanish")) unlink(path);
   return result;
