@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -212,33 +213,40 @@ TEST_F(QuintrelEach, AFifoIsCountedAndAnUnreadableFileIsToldAsSuch) {
   ExpectAnswers(result, {Unchecked("secret.txt", "File access denied."), Tabs("open.txt")}, 2);
 }
 
-// An absolute name is opened by its full path, not from the working folder: when the folder is
-// moved aside and a new one made in its place during the run, the name finds the new file, as
-// quintrel run then would; a relative name, as any process started in the folder, the old one.
-// A FIFO first in the list holds the run (one processor: the names are checked in order) until
-// the folder has been swapped.
-TEST_F(QuintrelEach, AnAbsoluteNameIsTheFileItsFullPathNames) {
-  std::filesystem::create_directory(dir_.Join("b"));
-  dir_.WriteFile("b/x.txt", "\t");
-  const std::string fifo = dir_.Join("b/fifo");
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-  std::thread swapper([&] {
-    // The open returns once the program has opened the FIFO to read it.
+// Runs the names on one processor (checked in order) from folder, where a FIFO named "fifo",
+// first among them, holds the run until folder_to_move has been moved aside and made anew,
+// with x.txt in it holding no tab: the program has opened the FIFO by then.
+RunResult RunWhileAFolderIsReplaced(const std::string& folder, const std::string& folder_to_move,
+                                    const std::vector<std::string>& names) {
+  const std::string fifo = folder + "/fifo";
+  EXPECT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  std::thread replacer([&] {
     const int fd = open(fifo.c_str(), O_WRONLY);
     ASSERT_GE(fd, 0);
-    std::filesystem::rename(dir_.Join("b"), dir_.Join("b.old"));
-    std::filesystem::create_directory(dir_.Join("b"));
-    dir_.WriteFile("b/x.txt", "no tab");
+    std::filesystem::rename(folder_to_move, folder_to_move + ".old");
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder_to_move + "/x.txt") << "no tab";
     close(fd);
   });
   RunOptions options;
   options.program = QUINTREL_EACH_FAULT_INJECTION_PATH;
-  options.args = {"fifo", dir_.Join("b/x.txt"), "x.txt"};
-  options.directory = dir_.Join("b");
+  options.args = names;
+  options.directory = folder;
   options.environment = FaultSettings("none", 1);
   options.seconds_allowed = 120;
   const RunResult result = RunProgram(options);
-  swapper.join();
+  replacer.join();
+  return result;
+}
+
+// An absolute name is opened by its full path, not from the working folder: when the folder is
+// moved aside and a new one made in its place during the run, the name finds the new file, as
+// quintrel run then would; a relative name, as any process started in the folder, the old one.
+TEST_F(QuintrelEach, AnAbsoluteNameIsTheFileItsFullPathNames) {
+  std::filesystem::create_directory(dir_.Join("b"));
+  dir_.WriteFile("b/x.txt", "\t");
+  const RunResult result = RunWhileAFolderIsReplaced(dir_.Join("b"), dir_.Join("b"),
+                                                     {"fifo", dir_.Join("b/x.txt"), "x.txt"});
   ExpectAnswers(result, {Clean("fifo"), Clean(dir_.Join("b/x.txt")), Tabs("x.txt")}, 1);
 }
 
@@ -248,24 +256,8 @@ TEST_F(QuintrelEach, AnAbsoluteNameIsTheFileItsFullPathNames) {
 TEST_F(QuintrelEach, ARelativeNameThatGoesUpIsOpenedFromTheFolderTheRunStartedIn) {
   std::filesystem::create_directories(dir_.Join("p/w/sub"));
   dir_.WriteFile("p/x.txt", "\t");
-  const std::string fifo = dir_.Join("p/w/fifo");
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-  std::thread swapper([&] {
-    const int fd = open(fifo.c_str(), O_WRONLY);
-    ASSERT_GE(fd, 0);
-    std::filesystem::rename(dir_.Join("p"), dir_.Join("p.old"));
-    std::filesystem::create_directories(dir_.Join("p/w"));
-    dir_.WriteFile("p/x.txt", "no tab");
-    close(fd);
-  });
-  RunOptions options;
-  options.program = QUINTREL_EACH_FAULT_INJECTION_PATH;
-  options.args = {"fifo", "../x.txt", "sub/../../x.txt", "../w/../x.txt"};
-  options.directory = dir_.Join("p/w");
-  options.environment = FaultSettings("none", 1);
-  options.seconds_allowed = 120;
-  const RunResult result = RunProgram(options);
-  swapper.join();
+  const RunResult result = RunWhileAFolderIsReplaced(
+      dir_.Join("p/w"), dir_.Join("p"), {"fifo", "../x.txt", "sub/../../x.txt", "../w/../x.txt"});
   ExpectAnswers(
       result, {Clean("fifo"), Tabs("../x.txt"), Tabs("sub/../../x.txt"), Tabs("../w/../x.txt")}, 1);
 }
