@@ -613,9 +613,7 @@ TEST_F(QuintrelEachOnWindows, WildcardsMatchTheFilesOfTheirFolder) {
 
 // /S matches each name's last part in its folder and every folder below: each folder's files,
 // then its folders, in name order, shown as they would be named. A link back up is not entered;
-// a path longer than MAX_PATH is walked, and its file answered as quintrel.exe NAME /Q answers it
-// or, where the check cannot open a name that long (Wine's ANSI calls take none; Windows 10's,
-// with long paths enabled, do), told as too long, never as missing.
+// a path longer than MAX_PATH is walked and its file checked, as the listing found it.
 TEST_F(QuintrelEachOnWindows, SlashSWalksTheTreeBelowEachName) {
   for (const char* folder : {"tree/b/c", "tree/z"})
     std::filesystem::create_directories(dir_.Join(folder));
@@ -636,13 +634,11 @@ TEST_F(QuintrelEachOnWindows, SlashSWalksTheTreeBelowEachName) {
   dir_.WriteFile(long_folder + "/far.py", "\t");
   std::string shown_far = long_folder + "\\far.py";
   std::replace(shown_far.begin(), shown_far.end(), '/', '\\');
-  const bool far_found = Run("Quintrel " + shown_far + " /Q").exit_code == 1;
   const EachCase cases[] = {
       {"quintrel-each /S tree\\*.py",
        EachTabs("tree\\a.py") + EachTabs("tree\\b\\x.py") + EachTabs("tree\\b\\c\\x.py") +
-           (far_found ? EachTabs(shown_far) : EachUnchecked(shown_far)) +
-           EachTabs("tree\\z\\deep.py") + EachTabs(shown_odd),
-       far_found ? "" : EachReason(shown_far, "I/O error 206."), far_found ? 1 : 2},
+           EachTabs(shown_far) + EachTabs("tree\\z\\deep.py") + EachTabs(shown_odd),
+       "", 1},
       {"quintrel-each x.py /s", EachTabs("tree\\b\\x.py") + EachTabs("tree\\b\\c\\x.py"), "", 1},
       // /N, in either case, anywhere: each file that holds tabs with its first tab's place, as
       // Visual Studio's tools tell a place; the others as without it.
@@ -657,6 +653,33 @@ TEST_F(QuintrelEachOnWindows, SlashSWalksTheTreeBelowEachName) {
       {"quintrel-each /S", "", "", 0},
       {"quintrel-each /S tree\\*.zzz", EachUnchecked("tree\\*.zzz"),
        EachReason("tree\\*.zzz", "File not found."), 2},
+  };
+  for (const EachCase& c : cases) ExpectEach(c);
+}
+
+// A found name is opened as exactly the entry listed, whatever the path rules would make of its
+// text: "a." beside a clean "a" (the rules take off a trailing dot or space), "nul.txt" and
+// "con.txt" (device names to the rules), a folder "d." walked as itself, and a 250-character name
+// in a short folder. A typed name keeps the rules: "odd\\a." is the clean "a".
+TEST_F(QuintrelEachOnWindows, AFoundNameIsOpenedAsExactlyTheEntryListed) {
+  std::filesystem::create_directories(dir_.Join("odd/d."));
+  dir_.WriteFile("odd/a", "clean");
+  for (const char* name :
+       {"odd/a.", "odd/a..", "odd/a ", "odd/nul.txt", "odd/con.txt", "odd/d./g.py"}) {
+    dir_.WriteFile(name, "\t");
+  }
+  const std::string long_name = std::string(246, 'n') + ".txt";
+  dir_.WriteFile("odd/" + long_name, "\t");
+  const EachCase cases[] = {
+      {"quintrel-each odd\\*",
+       EachTabs("odd\\a ") + EachTabs("odd\\a.") + EachTabs("odd\\a..") + EachTabs("odd\\con.txt") +
+           EachTabs("odd\\" + long_name) + EachTabs("odd\\nul.txt"),
+       "", 1},
+      {"quintrel-each odd\\a?", EachTabs("odd\\a ") + EachTabs("odd\\a."), "", 1},
+      {"quintrel-each odd\\*.txt",
+       EachTabs("odd\\con.txt") + EachTabs("odd\\" + long_name) + EachTabs("odd\\nul.txt"), "", 1},
+      {"quintrel-each /S odd\\*.py", EachTabs("odd\\d.\\g.py"), "", 1},
+      {"quintrel-each odd\\a.", "", "", 0},
   };
   for (const EachCase& c : cases) ExpectEach(c);
 }

@@ -28,6 +28,7 @@ set(QUINTREL_WINDOWS_UNIT_TESTS
   src/platform/os/command_line_split_win32_test.cpp
   src/platform/os/file_win32_test.cpp
   src/platform/os/name_expansion_win32_test.cpp
+  src/platform/os/path_win32_test.cpp
   src/platform/os/process_win32_test.cpp
 )
 list(TRANSFORM QUINTREL_PORTABLE_UNIT_TESTS PREPEND ${PROJECT_SOURCE_DIR}/)

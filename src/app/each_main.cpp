@@ -50,8 +50,9 @@ struct Checks {
 
 // The steps of quintrel's own run, the path expansion, the existence test and the count, as far
 // as the exit code needs: the first tab decides it, and tells its place from the same read.
-Answer Check(const Checks& checks, const std::string& name) {
-  const std::string path = checks.paths.ExpandForOpening(name);
+Answer Check(const Checks& checks, const os::NameToCheck& name) {
+  const std::string path =
+      name.open_as.empty() ? checks.paths.ExpandForOpening(name.name) : name.open_as;
   if (!checks.places) {
     return {QuintrelU::HoldsTabs(path) ? ConstU::kExitTabsFound : ConstU::kExitNoTabs, 0, 0, 0};
   }
@@ -75,7 +76,7 @@ platform::TasksInOrder::Outcome CheckName(std::size_t index, bool alone, void* c
     return {nullptr, false};
   }
   try {
-    checks.answers[index] = Check(checks, name.name);
+    checks.answers[index] = Check(checks, name);
   } catch (const platform::EInOutError& error) {
     if (!alone && IsShortage(error.ErrorCode())) return {nullptr, true};
     checks.answers[index] = {ConstU::kExitError, error.ErrorCode(), 0, 0};

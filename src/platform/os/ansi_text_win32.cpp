@@ -24,16 +24,22 @@ std::string AnsiText(std::wstring_view wide) {
   return Convert(CP_ACP, 0, wide, nullptr);
 }
 
+ExactConversion ExactConversionTo(unsigned code_page, unsigned active_code_page) {
+  if (code_page == CP_ACP) code_page = active_code_page;
+  if (code_page == CP_UTF8) return {code_page, WC_ERR_INVALID_CHARS, false};
+  return {code_page, WC_NO_BEST_FIT_CHARS, true};
+}
+
 bool ConvertsExactly(unsigned code_page, std::wstring_view wide, std::string* text) {
-  if (code_page == CP_ACP) code_page = GetACP();
-  if (code_page == CP_UTF8) {
-    *text = Convert(CP_UTF8, WC_ERR_INVALID_CHARS, wide, nullptr);
+  const ExactConversion conversion = ExactConversionTo(code_page, GetACP());
+  if (!conversion.tells_default_used) {
+    *text = Convert(conversion.code_page, conversion.flags, wide, nullptr);
     if (!text->empty() || wide.empty()) return true;
-    *text = Convert(CP_UTF8, 0, wide, nullptr);
+    *text = Convert(conversion.code_page, 0, wide, nullptr);
     return false;
   }
   BOOL used_default = FALSE;
-  *text = Convert(code_page, WC_NO_BEST_FIT_CHARS, wide, &used_default);
+  *text = Convert(conversion.code_page, conversion.flags, wide, &used_default);
   return !used_default;
 }
 

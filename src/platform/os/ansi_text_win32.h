@@ -18,4 +18,14 @@ bool ConvertsExactly(unsigned code_page, std::wstring_view wide, std::string* te
 
 std::wstring WideText(std::string_view ansi);
 
+/// How ConvertsExactly converts to a code page: CP_ACP stands for the active one, since UTF-8
+/// takes other flags than the others (the system refuses the best-fit flag for it) and tells a
+/// lost character by failing, not by the default character.
+struct ExactConversion {
+  unsigned code_page;
+  unsigned long flags;
+  bool tells_default_used;
+};
+ExactConversion ExactConversionTo(unsigned code_page, unsigned active_code_page);
+
 }  // namespace os

@@ -41,4 +41,28 @@ TEST(AnsiTextWin32, ANameConvertsExactlyOrIsToldSo) {
   }
 }
 
+// The code page in force decides the flags, UTF-8's or the others': were CP_ACP taken as it
+// stands, Windows would refuse every conversion under a UTF-8 manifest.
+TEST(AnsiTextWin32, TheActiveCodePageDecidesTheConversion) {
+  struct Case {
+    unsigned code_page;
+    unsigned active;
+    unsigned converted_to;
+    unsigned long flags;
+  };
+  const Case cases[] = {
+      {CP_ACP, CP_UTF8, CP_UTF8, WC_ERR_INVALID_CHARS},
+      {CP_ACP, 1252, 1252, WC_NO_BEST_FIT_CHARS},
+      {CP_UTF8, 1252, CP_UTF8, WC_ERR_INVALID_CHARS},
+      {1251, CP_UTF8, 1251, WC_NO_BEST_FIT_CHARS},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.code_page) + " under " + std::to_string(c.active));
+    const os::ExactConversion conversion = os::ExactConversionTo(c.code_page, c.active);
+    EXPECT_EQ(conversion.code_page, c.converted_to);
+    EXPECT_EQ(conversion.flags, c.flags);
+    EXPECT_EQ(conversion.tells_default_used, c.converted_to != CP_UTF8);
+  }
+}
+
 }  // namespace

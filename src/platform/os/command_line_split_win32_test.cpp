@@ -23,6 +23,8 @@ TEST(CommandLineSplitWin32, ItemsAreThoseTheCRuntimeGives) {
       {L"p a\\\\\\\"b c d", {L"p", L"a\\\"b", L"c", L"d"}},
       {L"p a\\\\\\\\\"b c\" d e", {L"p", L"a\\\\b c", L"d", L"e"}},
       {L"p \"ab\\\"c\" \"\\\\\" d", {L"p", L"ab\"c", L"\\", L"d"}},
+      // Backslashes that end an argument, or the line, are kept.
+      {L"p notes.txt\\ d\\\\", {L"p", L"notes.txt\\", L"d\\\\"}},
       // Empty, unclosed, glued and blank-only arguments.
       {L"p \"\"", {L"p", L""}},
       {L"p \"\" \"\"", {L"p", L"", L""}},

@@ -1,7 +1,9 @@
 #include <windows.h>
 
+#include "platform/os/ansi_text_win32.h"
 #include "platform/os/error_codes.h"
 #include "platform/os/file.h"
+#include "platform/os/verbatim_path_win32.h"
 
 namespace os {
 namespace {
@@ -26,8 +28,11 @@ int Read(FileHandle handle, OVERLAPPED* at, void* buffer, std::uint32_t size,
 
 int OpenFileForReading(const char* name, FileHandle* handle) {
   // Read access and read sharing only: the file is never written, and no writer may hold it.
-  const HANDLE file = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file = IsVerbatimPath(name)
+                          ? CreateFileW(WideText(name).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)
+                          : CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return static_cast<int>(GetLastError());
   *handle = reinterpret_cast<FileHandle>(file);
   return 0;

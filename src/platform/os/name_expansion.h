@@ -13,8 +13,11 @@
 namespace os {
 
 struct NameToCheck {
-  std::string name;  // as shown, and as checked
+  std::string name;  // as shown, and as checked where open_as is empty
   int error_code;    // why it cannot be checked, met while expanding; 0: check it
+  // A name found by listing a folder, as the system opens exactly that entry (on Windows its
+  // "\\?\" full path, which no path rule rewrites); empty for a name as given.
+  std::string open_as = {};
 };
 
 /// Whether the arguments ask for the help screen: "/?" or "-?" anywhere on Windows; "--help" as

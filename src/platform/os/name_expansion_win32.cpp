@@ -8,7 +8,6 @@
 #include "platform/os/ansi_text_win32.h"
 #include "platform/os/name_expansion.h"
 #include "platform/os/name_expansion_win32.h"
-#include "platform/os/path.h"
 
 namespace os {
 namespace {
@@ -52,10 +51,10 @@ HANDLE FindFirst(const std::wstring& search, WIN32_FIND_DATAW* found) {
                           0);
 }
 
-// Every entry of a folder (a folder part as shown, empty or ending in a separator), "." and ".."
-// left out, in name order as the file system compares names; 0, or the error that ended the
-// listing. Listed whole, with the patterns matched here, so that no short name and no file
-// system's own pattern rules take part.
+// Every entry of a folder (its "\\?\" path, ending in a separator), "." and ".." left out, in
+// name order as the file system compares names; 0, or the error that ended the listing. Listed
+// whole, with the patterns matched here, so that no short name and no file system's own pattern
+// rules take part.
 DWORD ListFolder(const std::wstring& folder, std::vector<FolderEntry>* entries) {
   entries->clear();
   WIN32_FIND_DATAW found;
@@ -77,55 +76,69 @@ DWORD ListFolder(const std::wstring& folder, std::vector<FolderEntry>* entries) 
   return error == ERROR_NO_MORE_FILES ? 0 : error;
 }
 
-// A found name (shown: as the folder part was typed) as the check will take it: one the code page
-// cannot hold exactly could name another file, and one that the check cannot open at its full
-// path's length (Windows without long paths, Wine) would be told missing; each is told with its
-// own reason instead.
-NameToCheck FoundName(const std::wstring& shown, std::size_t full_path_length) {
-  NameToCheck found = {{}, 0};
-  if (!ConvertsExactly(CP_ACP, shown, &found.name)) {
+// A folder as the user typed it, to show its entries' names with, and as the system takes it
+// exactly, to list them and open them by: the typed part keeps the path rules of a typed name.
+struct Folder {
+  std::wstring shown;     // empty or ending in a separator
+  std::wstring verbatim;  // the "\\?\" form of its full path, ending in a separator
+};
+
+// The "\\?\" form of a typed folder part (empty: the working folder); empty where the system
+// gives no full path for it.
+std::wstring VerbatimFolder(const std::wstring& typed) {
+  const wchar_t* const name = typed.empty() ? L"." : typed.c_str();
+  const DWORD size = GetFullPathNameW(name, 0, nullptr, nullptr);
+  if (size == 0) return {};
+  std::wstring full(size, L'\0');
+  const DWORD length = GetFullPathNameW(name, size, &full[0], nullptr);
+  if (length == 0 || length >= size) return {};
+  full.resize(length);
+  if (full.back() != L'\\') full.push_back(L'\\');
+  if (full.compare(0, 4, L"\\\\?\\") == 0 || full.compare(0, 4, L"\\\\.\\") == 0) return full;
+  if (full.compare(0, 2, L"\\\\") == 0) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
+
+// A found name as the check will take it: shown as the folder part was typed, opened as exactly
+// the entry listed. One that the code page cannot hold exactly could name another file, and is
+// told with its own reason instead.
+NameToCheck FoundName(const Folder& folder, const std::wstring& entry) {
+  NameToCheck found = {{}, 0, {}};
+  if (!ConvertsExactly(CP_ACP, folder.shown + entry, &found.name) ||
+      !ConvertsExactly(CP_ACP, folder.verbatim + entry, &found.open_as)) {
     found.error_code = ERROR_INVALID_NAME;
-  } else if (full_path_length >= MAX_PATH && TestExistence(ExpandPath(found.name)) != 0) {
-    found.error_code = ERROR_FILENAME_EXCED_RANGE;
   }
   return found;
 }
 
-// An upper bound of how much a folder part adds to a name's full path: its own full path, the
-// working folder's where it is empty or relative.
-std::size_t FullPathLength(const std::wstring& folder) {
-  const DWORD length =
-      GetFullPathNameW(folder.empty() ? L"." : folder.c_str(), 0, nullptr, nullptr);
-  return length == 0 ? MAX_PATH : length;
-}
-
-// Appends each file whose name matches pattern in folder (a folder part as shown, empty or
-// ending in a separator), and with below in every folder under it: each folder's files, then its
-// folders, each in name order. A folder that cannot be listed is one name, with its error.
-void AppendMatches(const std::wstring& folder, const std::wstring& pattern, bool below,
+// Appends each file whose name matches pattern in folder, and with below in every folder under
+// it: each folder's files, then its folders, each in name order. A folder that cannot be listed
+// is one name, with its error.
+void AppendMatches(const Folder& folder, const std::wstring& pattern, bool below,
                    std::vector<NameToCheck>* names) {
-  std::vector<std::wstring> folders_left = {folder};
+  std::vector<Folder> folders_left = {folder};
   std::vector<FolderEntry> entries;
   while (!folders_left.empty()) {
-    const std::wstring current = std::move(folders_left.back());
+    const Folder current = std::move(folders_left.back());
     folders_left.pop_back();
-    const DWORD error = ListFolder(current, &entries);
+    const DWORD error = ListFolder(current.verbatim, &entries);
     if (error != 0) {
-      names->push_back({AnsiText(current + pattern), static_cast<int>(error)});
+      names->push_back({AnsiText(current.shown + pattern), static_cast<int>(error)});
       continue;
     }
-    const std::size_t full_length = FullPathLength(current);
     for (const FolderEntry& entry : entries) {
       if ((entry.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
           NameMatchesPattern(pattern, entry.name)) {
-        names->push_back(FoundName(current + entry.name, full_length + entry.name.size()));
+        names->push_back(FoundName(current, entry.name));
       }
     }
     if (!below) continue;
     // Taken from the back: the first folder in name order is walked next.
     for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
-      if (WalkEntersFolder(entry->attributes, entry->reparse_tag))
-        folders_left.push_back(current + entry->name + L"\\");
+      if (WalkEntersFolder(entry->attributes, entry->reparse_tag)) {
+        folders_left.push_back(
+            {current.shown + entry->name + L"\\", current.verbatim + entry->name + L"\\"});
+      }
     }
   }
 }
@@ -213,7 +226,13 @@ std::vector<NameToCheck> ExpandNames(std::vector<Argument> arguments) {
       continue;
     }
     const std::size_t before = names.size();
-    AppendMatches(wide.substr(0, folder_length), last, below, &names);
+    const std::wstring typed_folder = wide.substr(0, folder_length);
+    const std::wstring verbatim = VerbatimFolder(typed_folder);
+    if (verbatim.empty()) {
+      names.push_back({std::move(argument.text), ERROR_INVALID_NAME});
+      continue;
+    }
+    AppendMatches({typed_folder, verbatim}, last, below, &names);
     if (names.size() == before) names.push_back({argument.text, ERROR_FILE_NOT_FOUND});
   }
   return names;

@@ -32,6 +32,8 @@ TEST(NameExpansionWin32, PatternsMatchLongNamesByTheirOwnRules) {
       {L"a*b*c", L"aXXbYYc", true},
       {L"a*b*c", L"acb", false},
       {L"*", L"noext", true},
+      {L"notes*", L"notes", true},
+      {L"notes**", L"notes", true},
       {L"*", L"a.b", true},
       // The two habits.
       {L"*.*", L"noext", true},

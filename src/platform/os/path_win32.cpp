@@ -5,6 +5,8 @@
 #include "platform/os/ansi_text_win32.h"
 #include "platform/os/error_codes.h"
 #include "platform/os/path.h"
+#include "platform/os/path_win32.h"
+#include "platform/os/verbatim_path_win32.h"
 
 namespace os {
 
@@ -49,18 +51,40 @@ std::string PathExpander::ExpandForOpening(const std::string& name) const {
   return Expand(name);
 }
 
-// The first match of the name as a pattern: "*" and "?" act as wildcards here.
-int TestExistence(const std::string& full_path) {
-  WIN32_FIND_DATAA entry;
-  const HANDLE search = FindFirstFileA(full_path.c_str(), &entry);
-  if (search == INVALID_HANDLE_VALUE) {
-    const DWORD error = GetLastError();
-    if (error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_OUTOFMEMORY)
-      return kErrorNotEnoughMemory;
-    return error == ERROR_TOO_MANY_OPEN_FILES ? kErrorTooManyOpenFiles : kErrorFileNotFound;
+namespace {
+
+// The attributes of the first match of the name as a pattern: "*" and "?" act as wildcards here.
+// A "\\?\" name, which only a listing gives, holds neither. 0, or the error of the search.
+DWORD FirstMatchAttributes(const std::string& full_path, DWORD* attributes) {
+  HANDLE search;
+  if (IsVerbatimPath(full_path)) {
+    WIN32_FIND_DATAW entry = {};
+    search = FindFirstFileW(WideText(full_path).c_str(), &entry);
+    *attributes = entry.dwFileAttributes;
+  } else {
+    WIN32_FIND_DATAA entry = {};
+    search = FindFirstFileA(full_path.c_str(), &entry);
+    *attributes = entry.dwFileAttributes;
   }
+  if (search == INVALID_HANDLE_VALUE) return GetLastError();
   FindClose(search);
-  return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ? 0 : kErrorFileNotFound;
+  return 0;
+}
+
+}  // namespace
+
+int ExistenceAnswer(unsigned long find_error) {
+  if (find_error == ERROR_NOT_ENOUGH_MEMORY || find_error == ERROR_OUTOFMEMORY) {
+    return kErrorNotEnoughMemory;
+  }
+  return find_error == ERROR_TOO_MANY_OPEN_FILES ? kErrorTooManyOpenFiles : kErrorFileNotFound;
+}
+
+int TestExistence(const std::string& full_path) {
+  DWORD attributes = 0;
+  const DWORD error = FirstMatchAttributes(full_path, &attributes);
+  if (error != 0) return ExistenceAnswer(error);
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ? 0 : kErrorFileNotFound;
 }
 
 }  // namespace os
