@@ -1,6 +1,10 @@
 #include "platform/os/command_line_split_win32.h"
 
+#include <windows.h>
+
 #include <utility>
+
+#include "platform/os/ansi_text_win32.h"
 
 namespace os {
 namespace {
@@ -61,6 +65,19 @@ std::vector<std::wstring> SplitAsTheCRuntime(std::wstring_view line) {
     items.push_back(std::move(item));
   }
   return items;
+}
+
+std::vector<Argument> ArgumentsInAnsi(std::wstring_view line) {
+  const std::vector<std::wstring> items = SplitAsTheCRuntime(line);
+  std::vector<Argument> arguments;
+  arguments.reserve(items.size());
+  for (std::size_t i = 1; i < items.size(); ++i) {
+    Argument argument = {{}, 0};
+    if (!ConvertsExactly(CP_ACP, items[i], &argument.text))
+      argument.error_code = ERROR_INVALID_NAME;
+    arguments.push_back(std::move(argument));
+  }
+  return arguments;
 }
 
 }  // namespace os

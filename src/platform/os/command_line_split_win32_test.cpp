@@ -1,5 +1,7 @@
 #include "platform/os/command_line_split_win32.h"
 
+#include <windows.h>
+
 #include <string>
 #include <vector>
 
@@ -39,6 +41,17 @@ TEST(CommandLineSplitWin32, ItemsAreThoseTheCRuntimeGives) {
     SCOPED_TRACE(c.line);
     EXPECT_EQ(os::SplitAsTheCRuntime(c.line), c.items);
   }
+}
+
+// An argument that the code page cannot hold exactly (a lone surrogate, which no code page holds)
+// is told as an invalid name; the others keep their bytes.
+TEST(CommandLineSplitWin32, AnArgumentTheCodePageCannotHoldIsAnInvalidName) {
+  const std::vector<os::Argument> arguments =
+      os::ArgumentsInAnsi(std::wstring(L"p a") + L"\xd800" + L"b notes.txt");
+  ASSERT_EQ(arguments.size(), 2u);
+  EXPECT_EQ(arguments[0].error_code, ERROR_INVALID_NAME);
+  EXPECT_EQ(arguments[1].text, "notes.txt");
+  EXPECT_EQ(arguments[1].error_code, 0);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <windows.h>
 
-#include "platform/os/ansi_text_win32.h"
 #include "platform/os/command_line.h"
 #include "platform/os/command_line_split_win32.h"
 
@@ -15,19 +14,9 @@ std::string TakeRawCommandLine(int, char**) {
   return GetCommandLineA();
 }
 
-// Split from the wide line, so that no argument passes through a best-fit conversion: a
-// character that the ANSI code page lacks makes the argument one that names no file.
+// Split from the wide line, so that no argument passes through a best-fit conversion.
 std::vector<Argument> SplitArguments(int, char**) {
-  std::vector<std::wstring> items = SplitAsTheCRuntime(GetCommandLineW());
-  std::vector<Argument> arguments;
-  arguments.reserve(items.size());
-  for (std::size_t i = 1; i < items.size(); ++i) {
-    Argument argument = {{}, 0};
-    if (!ConvertsExactly(CP_ACP, items[i], &argument.text))
-      argument.error_code = ERROR_INVALID_NAME;
-    arguments.push_back(std::move(argument));
-  }
-  return arguments;
+  return ArgumentsInAnsi(GetCommandLineW());
 }
 
 const char* NextCharacter(const char* p) {

@@ -99,18 +99,6 @@ std::wstring VerbatimFolder(const std::wstring& typed) {
   return L"\\\\?\\" + full;
 }
 
-// A found name as the check will take it: shown as the folder part was typed, opened as exactly
-// the entry listed. One that the code page cannot hold exactly could name another file, and is
-// told with its own reason instead.
-NameToCheck FoundName(const Folder& folder, const std::wstring& entry) {
-  NameToCheck found = {{}, 0, {}};
-  if (!ConvertsExactly(CP_ACP, folder.shown + entry, &found.name) ||
-      !ConvertsExactly(CP_ACP, folder.verbatim + entry, &found.open_as)) {
-    found.error_code = ERROR_INVALID_NAME;
-  }
-  return found;
-}
-
 // Appends each file whose name matches pattern in folder, and with below in every folder under
 // it: each folder's files, then its folders, each in name order. A folder that cannot be listed
 // is one name, with its error.
@@ -129,7 +117,7 @@ void AppendMatches(const Folder& folder, const std::wstring& pattern, bool below
     for (const FolderEntry& entry : entries) {
       if ((entry.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
           NameMatchesPattern(pattern, entry.name)) {
-        names->push_back(FoundName(current, entry.name));
+        names->push_back(FoundName(current.shown, current.verbatim, entry.name));
       }
     }
     if (!below) continue;
@@ -188,6 +176,18 @@ bool NameMatchesPattern(std::wstring_view pattern, std::wstring_view name) {
   }
   while (p < pattern.size() && pattern[p] == L'*') ++p;
   return p == pattern.size();
+}
+
+// One that the code page cannot hold exactly could name another file, and is told with its own
+// reason instead.
+NameToCheck FoundName(const std::wstring& shown_folder, const std::wstring& verbatim_folder,
+                      const std::wstring& entry) {
+  NameToCheck found = {{}, 0, {}};
+  if (!ConvertsExactly(CP_ACP, shown_folder + entry, &found.name) ||
+      !ConvertsExactly(CP_ACP, verbatim_folder + entry, &found.open_as)) {
+    found.error_code = ERROR_INVALID_NAME;
+  }
+  return found;
 }
 
 bool WalkEntersFolder(unsigned long attributes, unsigned long reparse_tag) {

@@ -2,7 +2,10 @@
 // their tables: a file system answers by rules of its own (short names, Wine's patterns).
 #pragma once
 
+#include <string>
 #include <string_view>
+
+#include "platform/os/name_expansion.h"
 
 namespace os {
 
@@ -16,5 +19,11 @@ bool NameMatchesPattern(std::wstring_view pattern, std::wstring_view name);
 /// other folder is, reparse point or not (cloud files, deduplication). A reparse point whose tag
 /// the listing did not give is taken for a link.
 bool WalkEntersFolder(unsigned long attributes, unsigned long reparse_tag);
+
+/// A name that a listing found, as the check takes it: shown as the folder part was typed, opened
+/// through the folder's "\\?\" path as exactly the entry listed; ERROR_INVALID_NAME where the
+/// code page cannot hold either exactly.
+NameToCheck FoundName(const std::wstring& shown_folder, const std::wstring& verbatim_folder,
+                      const std::wstring& entry);
 
 }  // namespace os

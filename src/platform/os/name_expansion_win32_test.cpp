@@ -89,4 +89,16 @@ TEST(NameExpansionWin32, TheWalkEntersEveryFolderButNameSurrogates) {
   }
 }
 
+// A found name is shown as the folder was typed and opened as the listing found it; one that no
+// code page holds (a lone surrogate, which NTFS allows) is an invalid name, never another file.
+TEST(NameExpansionWin32, AFoundNameIsOpenedThroughItsVerbatimFolder) {
+  const os::NameToCheck found = os::FoundName(L"sub\\", L"\\\\?\\C:\\w\\sub\\", L"a.");
+  EXPECT_EQ(found.name, "sub\\a.");
+  EXPECT_EQ(found.open_as, "\\\\?\\C:\\w\\sub\\a.");
+  EXPECT_EQ(found.error_code, 0);
+  const os::NameToCheck lost =
+      os::FoundName(L"sub\\", L"\\\\?\\C:\\w\\sub\\", std::wstring(L"a") + L"\xd800");
+  EXPECT_EQ(lost.error_code, ERROR_INVALID_NAME);
+}
+
 }  // namespace
