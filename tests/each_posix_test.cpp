@@ -234,7 +234,7 @@ RunResult RunWhileAFolderIsReplaced(const std::string& folder, const std::string
   options.directory = folder;
   options.environment = FaultSettings("none", 1);
   options.seconds_allowed = 120;
-  const RunResult result = RunProgram(options);
+  RunResult result = RunProgram(options);
   replacer.join();
   return result;
 }
