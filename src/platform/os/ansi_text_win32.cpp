@@ -43,6 +43,10 @@ bool ConvertsExactly(unsigned code_page, std::wstring_view wide, std::string* te
   return !used_default;
 }
 
+int ExactAnsiName(std::wstring_view wide, std::string* text) {
+  return ConvertsExactly(CP_ACP, wide, text) ? 0 : ERROR_INVALID_NAME;
+}
+
 std::wstring WideText(std::string_view ansi) {
   if (ansi.empty()) return {};
   const int size = static_cast<int>(ansi.size());

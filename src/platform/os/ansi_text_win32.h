@@ -16,6 +16,10 @@ std::string AnsiText(std::wstring_view wide);
 /// text receives the bytes either way, a lacking character as the default character.
 bool ConvertsExactly(unsigned code_page, std::wstring_view wide, std::string* text);
 
+/// A name in the ANSI code page as ConvertsExactly converts it: 0, or ERROR_INVALID_NAME (123)
+/// where the code page cannot hold it exactly, so that it never names another file.
+int ExactAnsiName(std::wstring_view wide, std::string* text);
+
 std::wstring WideText(std::string_view ansi);
 
 /// How ConvertsExactly converts to a code page: CP_ACP stands for the active one, since UTF-8

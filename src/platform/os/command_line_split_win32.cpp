@@ -1,7 +1,5 @@
 #include "platform/os/command_line_split_win32.h"
 
-#include <windows.h>
-
 #include <utility>
 
 #include "platform/os/ansi_text_win32.h"
@@ -73,8 +71,7 @@ std::vector<Argument> ArgumentsInAnsi(std::wstring_view line) {
   arguments.reserve(items.size());
   for (std::size_t i = 1; i < items.size(); ++i) {
     Argument argument = {{}, 0};
-    if (!ConvertsExactly(CP_ACP, items[i], &argument.text))
-      argument.error_code = ERROR_INVALID_NAME;
+    argument.error_code = ExactAnsiName(items[i], &argument.text);
     arguments.push_back(std::move(argument));
   }
   return arguments;

@@ -8,6 +8,8 @@
 #include "platform/os/ansi_text_win32.h"
 #include "platform/os/name_expansion.h"
 #include "platform/os/name_expansion_win32.h"
+#include "platform/os/path_win32.h"
+#include "platform/os/verbatim_path_win32.h"
 
 namespace os {
 namespace {
@@ -86,17 +88,10 @@ struct Folder {
 // The "\\?\" form of a typed folder part (empty: the working folder); empty where the system
 // gives no full path for it.
 std::wstring VerbatimFolder(const std::wstring& typed) {
-  const wchar_t* const name = typed.empty() ? L"." : typed.c_str();
-  const DWORD size = GetFullPathNameW(name, 0, nullptr, nullptr);
-  if (size == 0) return {};
-  std::wstring full(size, L'\0');
-  const DWORD length = GetFullPathNameW(name, size, &full[0], nullptr);
-  if (length == 0 || length >= size) return {};
-  full.resize(length);
+  std::wstring full = FullPathOf(typed.empty() ? L"." : typed);
+  if (full.empty()) return {};
   if (full.back() != L'\\') full.push_back(L'\\');
-  if (full.compare(0, 4, L"\\\\?\\") == 0 || full.compare(0, 4, L"\\\\.\\") == 0) return full;
-  if (full.compare(0, 2, L"\\\\") == 0) return L"\\\\?\\UNC\\" + full.substr(2);
-  return L"\\\\?\\" + full;
+  return VerbatimPathOf(full);
 }
 
 // Appends each file whose name matches pattern in folder, and with below in every folder under
@@ -183,9 +178,9 @@ bool NameMatchesPattern(std::wstring_view pattern, std::wstring_view name) {
 NameToCheck FoundName(const std::wstring& shown_folder, const std::wstring& verbatim_folder,
                       const std::wstring& entry) {
   NameToCheck found = {{}, 0, {}};
-  if (!ConvertsExactly(CP_ACP, shown_folder + entry, &found.name) ||
-      !ConvertsExactly(CP_ACP, verbatim_folder + entry, &found.open_as)) {
-    found.error_code = ERROR_INVALID_NAME;
+  found.error_code = ExactAnsiName(shown_folder + entry, &found.name);
+  if (found.error_code == 0) {
+    found.error_code = ExactAnsiName(verbatim_folder + entry, &found.open_as);
   }
   return found;
 }

@@ -10,20 +10,15 @@
 
 namespace os {
 
-namespace {
-
-// The ANSI call may refuse a result longer than MAX_PATH outright; the wide one does not.
-std::string ExpandLongPath(const std::string& name) {
-  const std::wstring wide_name = WideText(name);
-  const DWORD size = GetFullPathNameW(wide_name.c_str(), 0, nullptr, nullptr);
+std::wstring FullPathOf(const std::wstring& name) {
+  const DWORD size = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
   if (size == 0) return {};
-  std::vector<wchar_t> full(size);
-  const DWORD length = GetFullPathNameW(wide_name.c_str(), size, full.data(), nullptr);
+  std::wstring full(size, L'\0');
+  const DWORD length = GetFullPathNameW(name.c_str(), size, &full[0], nullptr);
   if (length == 0 || length >= size) return {};
-  return AnsiText({full.data(), length});
+  full.resize(length);
+  return full;
 }
-
-}  // namespace
 
 // A full path longer than MAX_PATH is never taken from beyond the buffer: it is asked for again
 // at the size it needs, and the existence test then refuses it, so the user sees the whole path.
@@ -33,7 +28,8 @@ std::string ExpandPath(const std::string& name) {
   for (;;) {
     const DWORD length =
         GetFullPathNameA(name.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
-    if (length == 0) return ExpandLongPath(name);
+    // The ANSI call may refuse a result longer than MAX_PATH outright; the wide one does not.
+    if (length == 0) return AnsiText(FullPathOf(WideText(name)));
     if (length < buffer.size()) return std::string(buffer.data(), length);
     buffer.resize(length);
   }

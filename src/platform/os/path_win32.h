@@ -1,7 +1,13 @@
-// The existence test's reading of a failed search, apart so that a test can give it every error.
+// Windows' own path calls that more than the path expansion needs.
 #pragma once
 
+#include <string>
+
 namespace os {
+
+/// The full path of a name by the wide call, which takes one of any length; empty where the
+/// system gives none.
+std::wstring FullPathOf(const std::wstring& name);
 
 /// What TestExistence answers where the search for a name failed with find_error: the shortage
 /// that kept it from looking (kErrorNotEnoughMemory, kErrorTooManyOpenFiles), else
