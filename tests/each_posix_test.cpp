@@ -301,6 +301,28 @@ TEST_F(QuintrelEach, ALineIsToldWhileLaterNamesAreChecked) {
   EXPECT_EQ(result.exit_code, 1);
 }
 
+// The thread that tells a line may be a helper, beside others whose reads hold the memory left:
+// a shortage met once its check is done sends the name back to be checked alone, and telling
+// needs no memory, so that the run answers as with no helper at all.
+TEST_F(QuintrelEach, AShortageOfMemoryAfterAHelpersCheckIsMetAlone) {
+  dir_.WriteFile("first.txt", "\t");
+  dir_.WriteFile("clean.txt", "no tab");
+  const std::vector<std::string> names = {"first.txt", "clean.txt", "missing.txt", "first.txt"};
+  const std::vector<std::string> settings =
+      FaultSettings("helper-short-of-memory-after-a-check", 2);
+  ExpectAnswers(RunWithFault(settings, names),
+                {Tabs("first.txt"), Clean("clean.txt"), Unchecked("missing.txt", "File not found."),
+                 Tabs("first.txt")},
+                2);
+  std::vector<std::string> with_places = {"-n"};
+  with_places.insert(with_places.end(), names.begin(), names.end());
+  const RunResult placed = RunWithFault(settings, with_places);
+  EXPECT_EQ(placed.out,
+            "first.txt:1:1: holds tabs\nmissing.txt: could not be checked\nfirst.txt:1:1: holds "
+            "tabs\n");
+  EXPECT_EQ(placed.exit_code, 2);
+}
+
 // With -n before the names, each that holds tabs is told with the line and column of its first
 // tab, as compilers tell a place; the others as without it. After a name, -n is a name.
 TEST_F(QuintrelEach, WithDashNTheFirstTabsPlaceIsTold) {

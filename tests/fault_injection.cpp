@@ -74,6 +74,9 @@
 //                     condition (or 10 s); a read of any other file waits until first.txt's line
 //                     has been written (or 10 s), and tells "NAME's check held first.txt's line"
 //                     when it was not
+//   helper-short-of-memory-after-a-check  (quintrel-each) once a thread other than the main
+//                     one has closed a file, every allocation it makes fails through the
+//                     installed new-handler, as when the other checkers' reads hold what is left
 // QUINTREL_TEST_FAULT_FILE=NAME keeps the faults of a file's reads to the file of that name, so
 // that quintrel-each reads the others as they are.
 // QUINTREL_TEST_PROCESSORS=N gives the program N processors to share a large file among.
@@ -109,6 +112,7 @@
 #include <thread>
 
 #include "chunk_size.h"
+#include "refusing_allocator.h"
 
 extern "C" {
 int __real_stat(const char* path, struct stat* status);
@@ -492,6 +496,13 @@ void HoldFirstOrLater(int fd) {
   }
 }
 
+// helper-short-of-memory-after-a-check: whether this thread has met the shortage.
+thread_local bool t_short_of_memory = false;
+
+bool OnMainThread() {
+  return gettid() == getpid();
+}
+
 // read-short-of-memory-once: whether the file has been closed once.
 std::atomic<bool> g_memory_shortage_over{false};
 
@@ -662,6 +673,9 @@ int __wrap_close(int fd) {
   }
   const int result = __real_close(fd);
   if (last) g_last_closed = true;
+  if (fd > STDERR_FILENO && Fault("helper-short-of-memory-after-a-check") && !OnMainThread()) {
+    t_short_of_memory = true;
+  }
   if (result != 0 || fd <= STDERR_FILENO || !Fault("close-fails")) return result;
   errno = EIO;
   return -1;
@@ -731,4 +745,9 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
+}
+
+// helper-short-of-memory-after-a-check refuses a thread that has met the shortage.
+bool AllocationRefused(std::size_t) {
+  return t_short_of_memory;
 }

@@ -32,12 +32,14 @@ const platform::Unit kUnits[] = {
 constexpr char kProgramName[] = "quintrel-each";
 
 // What `quintrel NAME /Q` answers, as its exit code; for a name that could not be checked, why;
-// where the first tab stands, when asked.
+// where the first tab stands, when asked; and the lines that tell it, made with the answer.
 struct Answer {
   int exit_code;
   int error_code;
   std::int64_t line;
   std::int64_t column;
+  std::string output_line;  // empty for a name that holds no tab
+  std::string error_line;   // why it could not be checked
 };
 
 struct Checks {
@@ -54,10 +56,12 @@ Answer Check(const Checks& checks, const os::NameToCheck& name) {
   const std::string path =
       name.open_as.empty() ? checks.paths.ExpandForOpening(name.name) : name.open_as;
   if (!checks.places) {
-    return {QuintrelU::HoldsTabs(path) ? ConstU::kExitTabsFound : ConstU::kExitNoTabs, 0, 0, 0};
+    return {
+        QuintrelU::HoldsTabs(path) ? ConstU::kExitTabsFound : ConstU::kExitNoTabs, 0, 0, 0, {}, {}};
   }
   const QuintrelU::TabPlace tab = QuintrelU::FindFirstTab(path);
-  return {tab.found ? ConstU::kExitTabsFound : ConstU::kExitNoTabs, 0, tab.line, tab.column};
+  return {
+      tab.found ? ConstU::kExitTabsFound : ConstU::kExitNoTabs, 0, tab.line, tab.column, {}, {}};
 }
 
 // Descriptors and memory are shared with the checks running beside this one: their lack is
@@ -66,27 +70,11 @@ bool IsShortage(int error_code) {
   return error_code == os::kErrorTooManyOpenFiles || error_code == os::kErrorNotEnoughMemory;
 }
 
-// A file that cannot be read is that name's answer; anything else, such as exhausted memory
-// with no other check running, ends the run when the names before it have been told.
-platform::TasksInOrder::Outcome CheckName(std::size_t index, bool alone, void* context) noexcept {
-  Checks& checks = *static_cast<Checks*>(context);
-  const os::NameToCheck& name = checks.names[index];
-  if (name.error_code != 0) {
-    checks.answers[index] = {ConstU::kExitError, name.error_code, 0, 0};
-    return {nullptr, false};
-  }
-  try {
-    checks.answers[index] = Check(checks, name);
-  } catch (const platform::EInOutError& error) {
-    if (!alone && IsShortage(error.ErrorCode())) return {nullptr, true};
-    checks.answers[index] = {ConstU::kExitError, error.ErrorCode(), 0, 0};
-  } catch (const platform::EOutOfMemory&) {
-    if (!alone) return {nullptr, true};
-    return {std::current_exception(), false};
-  } catch (...) {
-    return {std::current_exception(), false};
-  }
-  return {nullptr, false};
+// Exhausted memory, met in a catch handler: the name is checked again alone; alone, it ends the
+// run when the names before it have been told.
+platform::TasksInOrder::Outcome OutOfMemory(bool alone) {
+  if (!alone) return {nullptr, true};
+  return {std::current_exception(), false};
 }
 
 // One line of a name's answer, built in one piece: a run may tell thousands of them.
@@ -99,19 +87,59 @@ std::string AnswerLine(const std::string& name, std::string_view what) {
   return line;
 }
 
-void Tell(const std::string& name, const Answer& answer, bool places) {
-  if (answer.exit_code == ConstU::kExitTabsFound) {
-    platform::WriteLine(places ? os::NameWithPlace(name, answer.line, answer.column) + "holds tabs"
-                               : AnswerLine(name, "holds tabs"));
-  } else if (answer.exit_code == ConstU::kExitError) {
+// The lines that tell an answer. Made by the check, where a shortage of memory is met as any
+// other (again alone), so that telling, on whichever thread, needs no memory.
+void MakeLines(const std::string& name, bool places, Answer* answer) {
+  if (answer->exit_code == ConstU::kExitTabsFound) {
+    answer->output_line = places
+                              ? os::NameWithPlace(name, answer->line, answer->column) + "holds tabs"
+                              : AnswerLine(name, "holds tabs");
+  } else if (answer->exit_code == ConstU::kExitError) {
+    // The I/O error table's words, as the failure report of quintrel would give them.
+    const platform::EInOutError reason(answer->error_code);
+    answer->error_line.append(kProgramName).append(": ").append(os::kNameQuote).append(name);
+    answer->error_line.append(os::kNameQuote).append(": ").append(reason.Message()).append(".");
+    answer->output_line = AnswerLine(name, "could not be checked");
+  }
+}
+
+// A file that cannot be read is that name's answer; anything else, such as exhausted memory
+// with no other check running, ends the run when the names before it have been told.
+platform::TasksInOrder::Outcome CheckName(std::size_t index, bool alone, void* context) noexcept {
+  Checks& checks = *static_cast<Checks*>(context);
+  const os::NameToCheck& name = checks.names[index];
+  Answer answer = {ConstU::kExitError, name.error_code, 0, 0, {}, {}};
+  try {
+    if (name.error_code == 0) answer = Check(checks, name);
+  } catch (const platform::EInOutError& error) {
+    if (!alone && IsShortage(error.ErrorCode())) return {nullptr, true};
+    answer = {ConstU::kExitError, error.ErrorCode(), 0, 0, {}, {}};
+  } catch (const platform::EOutOfMemory&) {
+    return OutOfMemory(alone);
+  } catch (...) {
+    return {std::current_exception(), false};
+  }
+  try {
+    MakeLines(name.name, checks.places, &answer);
+  } catch (const platform::EOutOfMemory&) {
+    return OutOfMemory(alone);
+  } catch (...) {
+    return {std::current_exception(), false};
+  }
+  checks.answers[index] = std::move(answer);
+  return {nullptr, false};
+}
+
+// Writes the lines the check made, and lets go of them.
+void Tell(Answer* answer) {
+  if (!answer->error_line.empty()) {
     // Standard output first, so that both in one file keep their order.
     platform::FlushOutput();
-    // The I/O error table's words, as the failure report of quintrel would give them.
-    const platform::EInOutError reason(answer.error_code);
-    platform::WriteErrorLine(
-        {kProgramName, ": ", os::kNameQuote, name, os::kNameQuote, ": ", reason.Message(), "."});
-    platform::WriteLine(AnswerLine(name, "could not be checked"));
+    platform::WriteErrorLine({answer->error_line});
   }
+  if (!answer->output_line.empty()) platform::WriteLine(answer->output_line);
+  answer->output_line = std::string();
+  answer->error_line = std::string();
 }
 
 // Tells a name's answer, or, when the telling pauses, writes out what it told: a reader sees
@@ -122,9 +150,9 @@ std::exception_ptr TellName(std::size_t index, void* context) noexcept {
     if (index == platform::TasksInOrder::kNoIndex) {
       platform::FlushOutput();
     } else {
-      const Answer& answer = checks.answers[index];
-      Tell(checks.names[index].name, answer, checks.places);
+      Answer& answer = checks.answers[index];
       checks.highest = std::max(checks.highest, answer.exit_code);
+      Tell(&answer);
     }
   } catch (...) {
     return std::current_exception();
