@@ -1,5 +1,6 @@
 // quintrel-each as a process: its lines, its standard error and its exit code for many names at
 // once, and the faults that end one name's check or the whole run.
+#include <elf.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +28,27 @@ struct Name {
   std::string out;  // its line, or nothing
   std::string err;  // why it could not be checked, or nothing
 };
+
+// The address space a program's image takes when loaded: its loadable segments, each in whole
+// pages.
+long LoadedImageKib(const std::string& program) {
+  std::ifstream file(program, std::ios::binary);
+  Elf64_Ehdr header{};
+  file.read(reinterpret_cast<char*>(&header), sizeof header);
+  long bytes = 0;
+  for (int i = 0; i < header.e_phnum; ++i) {
+    Elf64_Phdr segment{};
+    file.seekg(static_cast<std::streamoff>(header.e_phoff + i * header.e_phentsize));
+    file.read(reinterpret_cast<char*>(&segment), sizeof segment);
+    if (segment.p_type != PT_LOAD) continue;
+    const long page = 4096;
+    const auto start = static_cast<long>(segment.p_vaddr) / page * page;
+    const auto end = static_cast<long>(segment.p_vaddr + segment.p_memsz + page - 1) / page * page;
+    bytes += end - start;
+  }
+  EXPECT_TRUE(file.good()) << program;
+  return bytes / 1024;
+}
 
 // QUINTREL_EACH_UNDER_TEST may name a stand-in for the built program, such as a script that runs
 // it under valgrind.
@@ -419,7 +441,7 @@ TEST_F(QuintrelEach, UnderALimitOfDescriptorsEveryNameIsAnsweredAsQuintrelAnswer
 // names: from the lowest limit quintrel runs at, through the limits where a helper's stack fits
 // and its block does not. quintrel is given the same arguments (it ignores those after /Q), so
 // that both start with the same stack; quintrel-each keeps its names once more, as it expands
-// them, and is allowed two pages for that.
+// them, and is allowed two pages for that beside its larger code.
 TEST_F(QuintrelEach, UnderALimitOfAddressSpaceItRunsWhereQuintrelRuns) {
   dir_.WriteFile("tab.txt", "\t");
   std::vector<std::string> names = {"tab.txt"};
@@ -442,7 +464,9 @@ TEST_F(QuintrelEach, UnderALimitOfAddressSpaceItRunsWhereQuintrelRuns) {
     }
   }
   constexpr long kNamesKib = 8;
-  for (long kib = runs + kNamesKib; kib < runs + 2048; kib += 16) {
+  const long larger_code_kib = LoadedImageKib(QUINTREL_EACH_FAULT_INJECTION_PATH) -
+                               LoadedImageKib(QUINTREL_FAULT_INJECTION_PATH);
+  for (long kib = runs + kNamesKib + larger_code_kib; kib < runs + 2048; kib += 16) {
     const RunResult result = RunLimited(QUINTREL_EACH_FAULT_INJECTION_PATH, names, 0, kib);
     ASSERT_EQ(result.err, "") << kib << " KiB";
     ASSERT_EQ(result.out, "tab.txt: holds tabs\n") << kib << " KiB";

@@ -25,16 +25,23 @@ inline std::string HelpScreen(const std::string& eol) {
 
 /// quintrel-each's help screen, with the switches of Windows or of POSIX.
 inline std::string EachHelpScreen(bool windows, const std::string& eol) {
-  const std::string usage =
-      windows ? "quintrel-each [/S] [/N] FileName..." : "quintrel-each [-n] FileName...";
+  const std::string usage = windows ? "quintrel-each [/S] [/N] [/F:File] FileName..."
+                                    : "quintrel-each [-n] [--files0-from=F] FileName...";
   const std::string switches =
       windows ? "  FileName   A file to check; * and ? in its last part match every file" + eol +
                     "  /S         Also match in every folder below" + eol +
                     "  /N         Tell the line and column of each file's first Tab" + eol +
+                    "  /F:File    Check the names in File, one a line, in place of names typed "
+                    "here;" +
+                    eol + "             /F:/ reads them from standard input" + eol +
                     "  /?         Display Help" + eol
               : "  FileName   A file to check" + eol +
                     "  -n         Tell the line and column of each file's first Tab (before the "
                     "names)" +
+                    eol + "  --files0-from=F" + eol +
+                    "             Check the names in file F, each ended by a NUL byte; F - reads "
+                    "them from" +
+                    eol + "             standard input (before the names, and in place of them)" +
                     eol + "  --help     Display Help (as the only argument)" + eol +
                     "  --version  Display the version (as the only argument)" + eol;
   return eol + VersionLine(eol) + "Usage: " + usage + eol + eol +

@@ -42,12 +42,19 @@ struct Answer {
   std::string error_line;   // why it could not be checked
 };
 
+// The names taken and not yet told, at most, per checker: a list of any length runs in the memory
+// of these, and a checker held by a slow file is passed by at most this many names on each other.
+constexpr std::size_t kWindowPerChecker = 64;
+
 struct Checks {
   const os::PathExpander paths;
-  const std::vector<os::NameToCheck>& names;
-  const bool places;                  // tell where each file's first tab stands
-  std::unique_ptr<Answer[]> answers;  // one per name, filled by whichever thread checks it
-  int highest;                        // of the answers told so far
+  NamesU::NameSource& source;
+  const bool places;  // tell where each file's first tab stands
+  // A ring of places, index modulo window, filled by whichever thread takes or checks the name.
+  const std::size_t window;
+  std::unique_ptr<os::NameToCheck[]> names;
+  std::unique_ptr<Answer[]> answers;
+  int highest;  // of the answers told so far
 };
 
 // The steps of quintrel's own run, the path expansion, the existence test and the count, as far
@@ -77,6 +84,18 @@ platform::TasksInOrder::Outcome OutOfMemory(bool alone) {
   return {std::current_exception(), false};
 }
 
+// The next name from the source, into its place.
+platform::TasksInOrder::Taken TakeName(std::size_t index, bool alone, void* context) noexcept {
+  Checks& checks = *static_cast<Checks*>(context);
+  try {
+    return {!checks.source.Next(&checks.names[index % checks.window]), {}};
+  } catch (const platform::EOutOfMemory&) {
+    return {false, OutOfMemory(alone)};
+  } catch (...) {
+    return {false, {std::current_exception(), false}};
+  }
+}
+
 // One line of a name's answer, built in one piece: a run may tell thousands of them.
 std::string AnswerLine(const std::string& name, std::string_view what) {
   constexpr std::size_t kQuotesAndColon = 8;
@@ -89,8 +108,17 @@ std::string AnswerLine(const std::string& name, std::string_view what) {
 
 // The lines that tell an answer. Made by the check, where a shortage of memory is met as any
 // other (again alone), so that telling, on whichever thread, needs no memory.
-void MakeLines(const std::string& name, bool places, Answer* answer) {
-  if (answer->exit_code == ConstU::kExitTabsFound) {
+void MakeLines(const os::NameToCheck& checked, bool places, Answer* answer) {
+  const std::string& name = checked.name;
+  if (!checked.list_place.empty()) {
+    // A list's entry that is no name, or a list that cannot be read on: told by its place.
+    answer->error_line.append(kProgramName).append(": ").append(checked.list_place).append(": ");
+    if (answer->error_code == os::kErrorInvalidName && name.empty()) {
+      answer->error_line.append("invalid zero-length file name");
+    } else {
+      answer->error_line.append(platform::EInOutError(answer->error_code).Message()).append(".");
+    }
+  } else if (answer->exit_code == ConstU::kExitTabsFound) {
     answer->output_line = places
                               ? os::NameWithPlace(name, answer->line, answer->column) + "holds tabs"
                               : AnswerLine(name, "holds tabs");
@@ -107,7 +135,7 @@ void MakeLines(const std::string& name, bool places, Answer* answer) {
 // with no other check running, ends the run when the names before it have been told.
 platform::TasksInOrder::Outcome CheckName(std::size_t index, bool alone, void* context) noexcept {
   Checks& checks = *static_cast<Checks*>(context);
-  const os::NameToCheck& name = checks.names[index];
+  const os::NameToCheck& name = checks.names[index % checks.window];
   Answer answer = {ConstU::kExitError, name.error_code, 0, 0, {}, {}};
   try {
     if (name.error_code == 0) answer = Check(checks, name);
@@ -120,13 +148,13 @@ platform::TasksInOrder::Outcome CheckName(std::size_t index, bool alone, void* c
     return {std::current_exception(), false};
   }
   try {
-    MakeLines(name.name, checks.places, &answer);
+    MakeLines(name, checks.places, &answer);
   } catch (const platform::EOutOfMemory&) {
     return OutOfMemory(alone);
   } catch (...) {
     return {std::current_exception(), false};
   }
-  checks.answers[index] = std::move(answer);
+  checks.answers[index % checks.window] = std::move(answer);
   return {nullptr, false};
 }
 
@@ -150,7 +178,7 @@ std::exception_ptr TellName(std::size_t index, void* context) noexcept {
     if (index == platform::TasksInOrder::kNoIndex) {
       platform::FlushOutput();
     } else {
-      Answer& answer = checks.answers[index];
+      Answer& answer = checks.answers[index % checks.window];
       checks.highest = std::max(checks.highest, answer.exit_code);
       Tell(&answer);
     }
@@ -161,23 +189,30 @@ std::exception_ptr TellName(std::size_t index, void* context) noexcept {
 }
 
 // Gives the highest answer; the helpers have ended when it returns.
-int CheckAndTellEach(const std::vector<os::NameToCheck>& names, bool places) {
-  const std::size_t count = names.size();
-  Checks checks = {os::PathExpander(), names, places, std::unique_ptr<Answer[]>(new Answer[count]),
+int CheckAndTellEach(bool places) {
+  NamesU::NameSource source;
+  // One checker per processor; with one, or one name, this thread checks every name itself.
+  const auto checkers =
+      static_cast<unsigned>(std::min<std::size_t>(os::ProcessorCount(), source.KnownCount()));
+  const unsigned helpers = checkers > 1 ? checkers : 0;
+  const std::size_t window = helpers > 0 ? helpers * kWindowPerChecker : 1;
+  // Made apart: g++ 12 frees the wrong place when a member of a braced aggregate raises.
+  std::unique_ptr<os::NameToCheck[]> names(new os::NameToCheck[window]);
+  std::unique_ptr<Answer[]> answers(new Answer[window]);
+  Checks checks = {os::PathExpander(), source, places, window, std::move(names), std::move(answers),
                    ConstU::kExitNoTabs};
-  // One checker per processor; with one, this thread checks every name itself.
-  const auto checkers = static_cast<unsigned>(std::min<std::size_t>(os::ProcessorCount(), count));
-  platform::TasksInOrder tasks(count, checkers > 1 ? checkers : 0, CheckName, TellName, &checks);
+  platform::TasksInOrder tasks(TakeName, window, helpers, CheckName, TellName, &checks);
   tasks.Run();
   return checks.highest;
 }
 
 void MainBlock() {
   AppU::SetAppName(ConstU::kApplicationName);
-  if (NamesU::AsksForHelp()) ShowEachHelp();
-  if (NamesU::AsksForVersion()) ShowVersion();
-  const bool places = NamesU::AsksForPlaces();
-  platform::Halt(CheckAndTellEach(NamesU::TakeNamesToCheck(), places));
+  const os::EachRequest& request = NamesU::Request();
+  if (request.help) ShowEachHelp();
+  if (request.version) ShowVersion();
+  if (!request.misuse.empty()) ShowEachMisuse(request.misuse);
+  platform::Halt(CheckAndTellEach(request.places));
 }
 
 }  // namespace

@@ -52,6 +52,13 @@ void ShowEachHelp() {
   platform::Halt(ConstU::kExitError);
 }
 
+// As a tool of this system tells a misused option: why, then how it is used, on standard error.
+void ShowEachMisuse(const std::string& why) {
+  platform::WriteErrorLine({"quintrel-each: ", why});
+  platform::WriteErrorLine({"Usage: ", os::kEachUsage});
+  platform::Halt(ConstU::kExitError);
+}
+
 void ShowVersion() {
   WriteBanner();
   platform::Halt(ConstU::kExitVersion);

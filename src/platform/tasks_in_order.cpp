@@ -1,20 +1,37 @@
 #include "platform/tasks_in_order.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace platform {
 
+TasksInOrder::TasksInOrder(Take take, std::size_t window, unsigned helpers, Task task, Tell tell,
+                           void* context)
+    : TasksInOrder(take, window, kNoIndex, helpers, task, tell, context) {}
+
 TasksInOrder::TasksInOrder(std::size_t count, unsigned helpers, Task task, Tell tell, void* context)
-    : count_(count),
+    : TasksInOrder(TakeUpToCount, count, count, helpers, task, tell, context) {}
+
+TasksInOrder::TasksInOrder(Take take, std::size_t window, std::size_t count, unsigned helpers,
+                           Task task, Tell tell, void* context)
+    : take_(take),
+      window_(std::max<std::size_t>(window, 1)),
       task_(task),
       tell_(tell),
       context_(context),
-      done_(new bool[count]()),
-      again_alone_(new bool[count]()),
-      failed_index_(count),
+      done_(new bool[window_]()),
+      again_alone_(new bool[window_]()),
+      count_(count),
       helpers_(new os::ThreadHandle[helpers]),
       helper_start_{RunHelper, this} {
   while (helper_count_ < helpers && StartThread(&helper_start_, &helpers_[helper_count_])) {
     ++helper_count_;
   }
+}
+
+// Every index below the count is there to run: the runner stops at the count.
+TasksInOrder::Taken TasksInOrder::TakeUpToCount(std::size_t, bool, void*) noexcept {
+  return {false, {}};
 }
 
 // The helpers may be reading files the caller owns: none may outlive it.
@@ -26,6 +43,7 @@ void TasksInOrder::JoinHelpers() {
   {
     os::LockHolder holder(lock_);
     helpers_stop_ = true;
+    changed_.WakeAll();
   }
   for (unsigned i = 0; i < helper_count_; ++i) os::JoinThread(helpers_[i]);
   helper_count_ = 0;
@@ -38,9 +56,46 @@ void TasksInOrder::RunHelper(void* self) {
 }
 
 void TasksInOrder::RunTasks(os::LockHolder& holder, bool alone) {
-  while (!failure_ && !helpers_stop_ && next_to_begin_ < count_) {
-    RunTask(holder, next_to_begin_++, alone);
+  while (!failure_ && (alone || !helpers_stop_) && next_to_begin_ < count_) {
+    // Alone, nothing is being taken and every task before is told: neither wait can happen.
+    if (taking_ || next_to_begin_ - next_to_tell_ >= window_) {
+      changed_.Wait(holder);
+      continue;
+    }
+    const std::size_t index = next_to_begin_;
+    if (TakeNext(holder, alone)) RunTask(holder, index, alone);
   }
+}
+
+bool TasksInOrder::TakeNext(os::LockHolder& holder, bool alone) {
+  const std::size_t index = next_to_begin_;
+  done_[PlaceOf(index)] = false;
+  again_alone_[PlaceOf(index)] = false;
+  taking_ = true;
+  holder.lock().Release();
+  Taken taken = take_(index, alone, context_);
+  holder.lock().Acquire();
+  taking_ = false;
+  changed_.WakeAll();
+  if (taken.outcome.again_alone && !alone) {
+    helpers_stop_ = true;  // the calling thread takes it again
+    return false;
+  }
+  if (taken.outcome.failure) {
+    // The run ends there, once what was taken before is told.
+    count_ = index + 1;
+    next_to_begin_ = count_;
+    RecordDone(index, std::move(taken.outcome.failure));
+    if (index == next_to_tell_) TellWhatIsKnown(holder);
+    return false;
+  }
+  if (taken.ended) {
+    count_ = index;
+    if (next_to_tell_ == count_) changed_.WakeAll();
+    return false;
+  }
+  ++next_to_begin_;
+  return true;
 }
 
 void TasksInOrder::RunTask(os::LockHolder& holder, std::size_t index, bool alone) {
@@ -48,29 +103,36 @@ void TasksInOrder::RunTask(os::LockHolder& holder, std::size_t index, bool alone
   Outcome outcome = task_(index, alone, context_);
   holder.lock().Acquire();
   if (outcome.again_alone && !alone) {
-    again_alone_[index] = true;
+    again_alone_[PlaceOf(index)] = true;
     helpers_stop_ = true;
-    all_told_.WakeAll();  // the calling thread runs it
+    changed_.WakeAll();  // the calling thread runs it
     return;
   }
-  done_[index] = true;
-  if (outcome.failure && index < failed_index_) {
-    failed_index_ = index;
-    task_failure_ = std::move(outcome.failure);
-  }
+  RecordDone(index, std::move(outcome.failure));
   if (index == next_to_tell_) TellWhatIsKnown(holder);
+}
+
+void TasksInOrder::RecordDone(std::size_t index, std::exception_ptr failure) {
+  done_[PlaceOf(index)] = true;
+  if (failure && index < failed_index_) {
+    failed_index_ = index;
+    task_failure_ = std::move(failure);
+  }
 }
 
 void TasksInOrder::Fail(std::exception_ptr error) {
   if (!failure_) failure_ = std::move(error);
-  all_told_.WakeAll();
+  changed_.WakeAll();
 }
 
 void TasksInOrder::TellWhatIsKnown(os::LockHolder& holder) {
   if (telling_ || failure_) return;
   telling_ = true;
+  const auto known = [this] {
+    return next_to_tell_ < next_to_begin_ && done_[PlaceOf(next_to_tell_)];
+  };
   for (;;) {
-    while (next_to_tell_ < count_ && done_[next_to_tell_] && !failure_) {
+    while (known() && !failure_) {
       const std::size_t index = next_to_tell_;
       if (index == failed_index_) {
         Fail(task_failure_);
@@ -80,7 +142,9 @@ void TasksInOrder::TellWhatIsKnown(os::LockHolder& holder) {
       std::exception_ptr error = tell_(index, context_);
       holder.lock().Acquire();
       if (error) Fail(std::move(error));
+      done_[PlaceOf(index)] = false;
       ++next_to_tell_;
+      changed_.WakeAll();  // its place is free
     }
     if (failure_) break;
     // What was told is written out before this thread turns to other work, or waits.
@@ -88,31 +152,30 @@ void TasksInOrder::TellWhatIsKnown(os::LockHolder& holder) {
     std::exception_ptr error = tell_(kNoIndex, context_);
     holder.lock().Acquire();
     if (error) Fail(std::move(error));
-    if (failure_ || next_to_tell_ == count_ || !done_[next_to_tell_]) break;
+    if (failure_ || !known()) break;
   }
   telling_ = false;
-  if (next_to_tell_ == count_) all_told_.WakeAll();
 }
 
-// The tasks that a shortage sent back, and those not begun when it was met, run here once the
-// helpers have ended.
+// The tasks that a shortage sent back run here once the helpers have ended, and then those not
+// yet taken.
 void TasksInOrder::Run() {
   {
     os::LockHolder holder(lock_);
     if (helper_count_ == 0) RunTasks(holder, true);
-    while (!failure_ && next_to_tell_ < count_ && !helpers_stop_) all_told_.Wait(holder);
+    while (!failure_ && next_to_tell_ < count_ && !helpers_stop_) changed_.Wait(holder);
   }
   JoinHelpers();
   os::LockHolder holder(lock_);
-  for (std::size_t index = next_to_tell_; !failure_ && index < count_; ++index) {
-    if (again_alone_[index] || index >= next_to_begin_) {
-      again_alone_[index] = false;
-      if (index >= next_to_begin_) next_to_begin_ = index + 1;
+  for (std::size_t index = next_to_tell_; !failure_ && index < next_to_begin_; ++index) {
+    if (again_alone_[PlaceOf(index)]) {
+      again_alone_[PlaceOf(index)] = false;
       RunTask(holder, index, true);
     }
   }
   // Tasks that the helpers finished after the last one told here are told now.
   TellWhatIsKnown(holder);
+  RunTasks(holder, true);
   if (failure_) std::rethrow_exception(failure_);
 }
 

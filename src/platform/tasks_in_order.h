@@ -10,26 +10,39 @@
 
 namespace platform {
 
-/// Runs a task for every index from 0 to count - 1, on helper threads (or, with none, on the
-/// thread that calls Run, which otherwise only waits: a thread started beside a busy one may
-/// share its processor for a while), and tells each index in order as soon as its task and
+/// Runs a task for every index that a source gives, from 0 on, on helper threads (or, with none,
+/// on the thread that calls Run, which otherwise only waits: a thread started beside a busy one
+/// may share its processor for a while), and tells each index in order as soon as its task and
 /// every one before it are done: the thread that finishes the last of them tells it, one thread
 /// at a time, so that a known result never waits for a task after it. When the teller has told
 /// all it can, it pauses (output is written out there) before it goes on with other tasks. Only
 /// the thread that calls Run waits on the others.
 ///
-/// A task reports into storage of the caller's own, one place per index, and raises nothing. It
-/// gives back an error that ends the whole run (std::current_exception()), raised by Run once
-/// every index before it is told; or it asks to be run again alone, when it met a shortage that
-/// the other tasks may have made (descriptors, memory). The helpers then begin no other task and
-/// end, and every task not yet done is run by the thread that called Run, alone, as the program
-/// would run it with no helper at all. An error from the telling or the pause ends the run too.
+/// The source is taken from one thread at a time, without the runner's lock, so that a slow
+/// source delays no telling; an index is taken only when fewer than window indexes are taken and
+/// not yet told, so that the caller's storage for them is a ring of window places (index modulo
+/// window), free again once its index is told.
+///
+/// A task reports into storage of the caller's own and raises nothing. It gives back an error
+/// that ends the whole run (std::current_exception()), raised by Run once every index before it
+/// is told; or it asks to be run again alone, when it met a shortage that the other tasks may
+/// have made (descriptors, memory). The helpers then begin no other task and end, and every task
+/// not yet done is run by the thread that called Run, alone, as the program would run it with no
+/// helper at all. A take gives back the same, and may also end the source. An error from the
+/// telling or the pause ends the run too.
 class TasksInOrder {
  public:
   struct Outcome {
     std::exception_ptr failure;
     bool again_alone;
   };
+  /// What taking the next index gave: an index to run, the end of the source, or as a task.
+  struct Taken {
+    bool ended;
+    Outcome outcome;
+  };
+  /// Fills the caller's place for index; taken again, for the same index, after asking to be.
+  using Take = Taken (*)(std::size_t index, bool alone, void* context) noexcept;
   /// alone: no other task runs, and no helper holds memory of its own.
   using Task = Outcome (*)(std::size_t index, bool alone, void* context) noexcept;
   /// Tells one index, or pauses the telling (index is then kNoIndex); gives back an error that
@@ -38,6 +51,9 @@ class TasksInOrder {
   static constexpr std::size_t kNoIndex = ~std::size_t{0};
 
   /// Starts up to helpers threads; fewer, or none, when the system gives fewer.
+  TasksInOrder(Take take, std::size_t window, unsigned helpers, Task task, Tell tell,
+               void* context);
+  /// The indexes from 0 to count - 1, all of them at once.
   TasksInOrder(std::size_t count, unsigned helpers, Task task, Tell tell, void* context);
   ~TasksInOrder();
   TasksInOrder(const TasksInOrder&) = delete;
@@ -51,13 +67,20 @@ class TasksInOrder {
   unsigned HelperCount() const { return helper_count_; }
 
  private:
+  TasksInOrder(Take take, std::size_t window, std::size_t count, unsigned helpers, Task task,
+               Tell tell, void* context);
   static void RunHelper(void* self);
-  /// With the lock held: begins tasks and runs them without the lock until none is left to
-  /// begin, the run has failed, or (for a helper) the helpers are to stop.
+  static Taken TakeUpToCount(std::size_t index, bool alone, void* self) noexcept;
+  /// With the lock held: takes and runs tasks until the source ends, the run has failed, or (for
+  /// a helper) the helpers are to stop.
   void RunTasks(os::LockHolder& holder, bool alone);
+  /// With the lock held: takes the next index without it; whether it is to be run.
+  bool TakeNext(os::LockHolder& holder, bool alone);
   /// With the lock held: runs the task of index without it, records its outcome, and tells what
   /// is now known.
   void RunTask(os::LockHolder& holder, std::size_t index, bool alone);
+  /// With the lock held: records that index is done, with its error if any.
+  void RecordDone(std::size_t index, std::exception_ptr failure);
   /// With the lock held: tells every index whose task and those before it are done, unless
   /// another thread is telling, then pauses.
   void TellWhatIsKnown(os::LockHolder& holder);
@@ -65,21 +88,26 @@ class TasksInOrder {
   void Fail(std::exception_ptr error);
   /// Stops the helpers and waits until they have ended, their threads' memory given back.
   void JoinHelpers();
+  std::size_t PlaceOf(std::size_t index) const { return index % window_; }
 
-  const std::size_t count_;
+  const Take take_;
+  const std::size_t window_;
   const Task task_;
   const Tell tell_;
   void* const context_;
 
   os::Lock lock_;
-  os::Condition all_told_;
-  std::unique_ptr<bool[]> done_;
-  std::unique_ptr<bool[]> again_alone_;
+  os::Condition
+      changed_;  // an index told, the source free or ended, the helpers stopped, a failure
+  std::unique_ptr<bool[]> done_;         // by place
+  std::unique_ptr<bool[]> again_alone_;  // by place
+  std::size_t count_;                    // known once the source has ended
   std::size_t next_to_begin_ = 0;
   std::size_t next_to_tell_ = 0;
+  bool taking_ = false;
   bool telling_ = false;
   bool helpers_stop_ = false;
-  std::size_t failed_index_;  // the first task, in index order, that gave back an error
+  std::size_t failed_index_ = kNoIndex;  // the first task, in index order, that gave back an error
   std::exception_ptr task_failure_;
   std::exception_ptr failure_;  // what ends the run, once met
 

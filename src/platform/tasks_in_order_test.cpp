@@ -4,6 +4,7 @@
 #include <chrono>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -232,6 +233,93 @@ TEST(TasksInOrder, WithoutHelpersEveryTaskRunsAloneOnce) {
   EXPECT_EQ(run.runs, std::vector<int>(50, 1));
   EXPECT_EQ(run.alone, std::vector<char>(50, 1));
   EXPECT_EQ(run.on_calling_thread, std::vector<char>(50, 1));
+}
+
+// A source of a count unknown to the runner, taken index by index, which may fail or ask to be
+// taken again alone at one index.
+struct Source {
+  Source(std::size_t count_of_source, std::size_t window_of_run)
+      : count(count_of_source), window(window_of_run) {}
+  std::size_t count;
+  std::size_t window;
+  std::size_t failing_at = TasksInOrder::kNoIndex;
+  std::size_t short_at = TasksInOrder::kNoIndex;  // until taken alone
+  std::atomic<std::size_t> told_count{0};
+  std::atomic<std::size_t> most_ahead{0};  // taken and not yet told, at the most
+  std::vector<int> takes = std::vector<int>(count + 1, 0);
+  std::vector<char> taken_alone = std::vector<char>(count + 1, 0);
+  std::vector<std::size_t> told;
+};
+
+TasksInOrder::Taken TakeFromSource(std::size_t index, bool alone, void* context) noexcept {
+  Source& source = *static_cast<Source*>(context);
+  ++source.takes[index];
+  source.taken_alone[index] = static_cast<char>(alone);
+  const std::size_t ahead = index + 1 - source.told_count.load();
+  if (ahead > source.most_ahead.load()) source.most_ahead.store(ahead);
+  if (index == source.short_at && !alone) return {false, {nullptr, true}};
+  if (index == source.failing_at) {
+    try {
+      throw std::runtime_error("source");
+    } catch (...) {
+      return {false, {std::current_exception(), false}};
+    }
+  }
+  return {index == source.count, {}};
+}
+
+std::exception_ptr TellSource(std::size_t index, void* context) noexcept {
+  Source& source = *static_cast<Source*>(context);
+  if (index == TasksInOrder::kNoIndex) return nullptr;
+  source.told.push_back(index);
+  ++source.told_count;
+  return nullptr;
+}
+
+TasksInOrder::Outcome DoNothing(std::size_t, bool, void*) noexcept {
+  return {};
+}
+
+// Indexes are taken only as far as the window reaches past the last one told, so that the
+// caller's ring of places is enough and a source of any length is told as it is read; every
+// index is taken once and told once, in order, and the end of the source ends the run.
+TEST(TasksInOrder, ASourceIsTakenNoFurtherThanTheWindowPastTheTelling) {
+  for (unsigned helpers : {0u, 1u, 3u}) {
+    for (std::size_t window : {1u, 4u, 64u}) {
+      SCOPED_TRACE(std::to_string(helpers) + " helpers, window " + std::to_string(window));
+      Source source(500, window);
+      TasksInOrder tasks(TakeFromSource, window, helpers, DoNothing, TellSource, &source);
+      tasks.Run();
+      ASSERT_EQ(source.told.size(), 500u);
+      for (std::size_t index = 0; index < 500; ++index) ASSERT_EQ(source.told[index], index);
+      EXPECT_EQ(source.takes, std::vector<int>(501, 1));
+      EXPECT_LE(source.most_ahead.load(), window);
+    }
+  }
+}
+
+// A source that fails ends the run where it failed, once what was taken before is told; one that
+// meets a shortage is taken again, alone, by the calling thread, and the run goes on.
+TEST(TasksInOrder, ASourcesFailureEndsTheRunThereAndItsShortageIsTakenAgainAlone) {
+  for (unsigned helpers : {0u, 2u}) {
+    SCOPED_TRACE(helpers);
+    Source failing(100, 8);
+    failing.failing_at = 40;
+    TasksInOrder failing_tasks(TakeFromSource, 8, helpers, DoNothing, TellSource, &failing);
+    EXPECT_THROW(failing_tasks.Run(), std::runtime_error);
+    EXPECT_EQ(failing.told.size(), 40u);
+    EXPECT_EQ(failing.takes[41], 0);
+
+    Source short_of(100, 8);
+    short_of.short_at = 30;
+    TasksInOrder tasks(TakeFromSource, 8, helpers, DoNothing, TellSource, &short_of);
+    tasks.Run();
+    ASSERT_EQ(short_of.told.size(), 100u);
+    for (std::size_t index = 0; index < 100; ++index) ASSERT_EQ(short_of.told[index], index);
+    EXPECT_EQ(short_of.takes[30], helpers == 0 ? 1 : 2);
+    EXPECT_TRUE(short_of.taken_alone[30]);
+    EXPECT_TRUE(short_of.taken_alone[100]);
+  }
 }
 
 }  // namespace

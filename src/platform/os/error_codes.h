@@ -18,6 +18,7 @@ enum ErrorCode : int {
   kErrorLockViolation = 33,
   kErrorInvalidParameter = 87,
   kErrorBrokenPipe = 109,
+  kErrorInvalidName = 123,
   kErrorDiskFull = 112,
   kErrorFilenameExcedRange = 206,
   kErrorFileTooLarge = 223,

@@ -62,6 +62,7 @@ enum class HandleKind {
   kOther,     // a disk file or a pipe: buffered
 };
 
+FileHandle StandardInputHandle();
 FileHandle StandardOutputHandle();
 FileHandle StandardErrorHandle();
 HandleKind KindOfHandle(FileHandle handle);

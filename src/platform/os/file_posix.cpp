@@ -146,6 +146,9 @@ int WriteToFile(FileHandle handle, const void* data, std::uint32_t size) {
   return 0;
 }
 
+FileHandle StandardInputHandle() {
+  return STDIN_FILENO;
+}
 FileHandle StandardOutputHandle() {
   return STDOUT_FILENO;
 }

@@ -92,6 +92,10 @@ int WriteToFile(FileHandle handle, const void* data, std::uint32_t size) {
   return 0;
 }
 
+FileHandle StandardInputHandle() {
+  return reinterpret_cast<FileHandle>(GetStdHandle(STD_INPUT_HANDLE));
+}
+
 FileHandle StandardOutputHandle() {
   return reinterpret_cast<FileHandle>(GetStdHandle(STD_OUTPUT_HANDLE));
 }

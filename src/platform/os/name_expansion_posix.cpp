@@ -1,50 +1,97 @@
-#include "platform/os/name_expansion.h"
-
+#include <algorithm>
 #include <string>
 #include <utility>
 
+#include "platform/os/name_expansion.h"
+
 namespace os {
 namespace {
+
+constexpr char kListOption[] = "--files0-from";
+constexpr char kListOptionWithFile[] = "--files0-from=";
 
 bool IsOnly(const std::vector<Argument>& arguments, const char* text) {
   return arguments.size() == 1 && arguments[0].text == text;
 }
 
-// Every "-n" before the first name: the switch given twice is one switch.
-std::size_t LeadingPlaceSwitches(const std::vector<Argument>& arguments) {
+// The leading options, in any order; the first argument that is neither is the first name.
+std::size_t ReadLeadingOptions(const std::vector<Argument>& arguments, EachRequest* request) {
   std::size_t count = 0;
-  while (count < arguments.size() && arguments[count].text == "-n") ++count;
+  for (; count < arguments.size(); ++count) {
+    const std::string& text = arguments[count].text;
+    if (text == "-n") {
+      request->places = true;  // given twice, it is one switch
+    } else if (text.rfind(kListOptionWithFile, 0) == 0 || text == kListOption) {
+      if (request->from_list) {
+        request->misuse = std::string(kListOption) + " is given twice";
+      } else if (text.size() <= sizeof kListOptionWithFile - 1) {
+        request->misuse = std::string(kListOption) + " needs a file: --files0-from=F";
+      }
+      request->from_list = true;
+      request->list = text.substr(std::min(text.size(), sizeof kListOptionWithFile - 1));
+    } else {
+      break;
+    }
+  }
   return count;
 }
 
 }  // namespace
 
-bool AsksForHelp(const std::vector<Argument>& arguments) {
-  return IsOnly(arguments, "--help");
-}
+const char kStandardInputList[] = "-";
+const NameListForm kNameListForm = {'\0', false};
 
-bool AsksForVersion(const std::vector<Argument>& arguments) {
-  return IsOnly(arguments, "--version");
-}
-
-bool AsksForPlaces(const std::vector<Argument>& arguments) {
-  return LeadingPlaceSwitches(arguments) > 0;
-}
-
-std::vector<NameToCheck> ExpandNames(std::vector<Argument> arguments) {
-  const std::size_t first_name = LeadingPlaceSwitches(arguments);
-  std::vector<NameToCheck> names;
-  names.reserve(arguments.size() - first_name);
-  for (std::size_t i = first_name; i < arguments.size(); ++i) {
-    names.push_back({std::move(arguments[i].text), 0});
+EachRequest ReadEachArguments(std::vector<Argument> arguments) {
+  EachRequest request;
+  request.help = IsOnly(arguments, "--help");
+  request.version = IsOnly(arguments, "--version");
+  const std::size_t first_name = ReadLeadingOptions(arguments, &request);
+  if (request.from_list && first_name < arguments.size() && request.misuse.empty()) {
+    request.misuse = "no name may be given beside --files0-from, which names them all: '" +
+                     arguments[first_name].text + "'";
   }
-  return names;
+  request.names.reserve(arguments.size() - first_name);
+  for (std::size_t i = first_name; i < arguments.size(); ++i) {
+    request.names.push_back(std::move(arguments[i]));
+  }
+  return request;
 }
 
-const char kEachUsage[] = "quintrel-each [-n] FileName...";
+// One argument is one name.
+struct NameExpansion::Walk {
+  Argument argument;
+  bool given = true;
+};
+
+bool NameExpansion::StandsForItself(const Argument&, bool) {
+  return true;
+}
+
+NameExpansion::NameExpansion(bool) : walk_(new Walk()) {}
+NameExpansion::~NameExpansion() = default;
+
+void NameExpansion::Begin(Argument argument) {
+  walk_->argument = std::move(argument);
+  walk_->given = false;
+}
+
+bool NameExpansion::Next(NameToCheck* name) {
+  if (walk_->given) return false;
+  name->name = std::move(walk_->argument.text);
+  name->error_code = walk_->argument.error_code;
+  name->open_as.clear();
+  name->list_place.clear();
+  walk_->given = true;
+  return true;
+}
+
+const char kEachUsage[] = "quintrel-each [-n] [--files0-from=F] FileName...";
 const char* const kEachSwitchLines[] = {
     "  FileName   A file to check",
     "  -n         Tell the line and column of each file's first Tab (before the names)",
+    "  --files0-from=F",
+    "             Check the names in file F, each ended by a NUL byte; F - reads them from",
+    "             standard input (before the names, and in place of them)",
     "  --help     Display Help (as the only argument)",
     "  --version  Display the version (as the only argument)",
 };

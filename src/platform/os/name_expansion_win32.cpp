@@ -94,38 +94,6 @@ std::wstring VerbatimFolder(const std::wstring& typed) {
   return VerbatimPathOf(full);
 }
 
-// Appends each file whose name matches pattern in folder, and with below in every folder under
-// it: each folder's files, then its folders, each in name order. A folder that cannot be listed
-// is one name, with its error.
-void AppendMatches(const Folder& folder, const std::wstring& pattern, bool below,
-                   std::vector<NameToCheck>* names) {
-  std::vector<Folder> folders_left = {folder};
-  std::vector<FolderEntry> entries;
-  while (!folders_left.empty()) {
-    const Folder current = std::move(folders_left.back());
-    folders_left.pop_back();
-    const DWORD error = ListFolder(current.verbatim, &entries);
-    if (error != 0) {
-      names->push_back({AnsiText(current.shown + pattern), static_cast<int>(error)});
-      continue;
-    }
-    for (const FolderEntry& entry : entries) {
-      if ((entry.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
-          NameMatchesPattern(pattern, entry.name)) {
-        names->push_back(FoundName(current.shown, current.verbatim, entry.name));
-      }
-    }
-    if (!below) continue;
-    // Taken from the back: the first folder in name order is walked next.
-    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
-      if (WalkEntersFolder(entry->attributes, entry->reparse_tag)) {
-        folders_left.push_back(
-            {current.shown + entry->name + L"\\", current.verbatim + entry->name + L"\\"});
-      }
-    }
-  }
-}
-
 // "/S" and "/N" in either case; "/?" or "-?", as quintrel takes it.
 bool IsSwitch(const std::string& argument, char upper) {
   const char lower = upper >= 'A' && upper <= 'Z' ? static_cast<char>(upper + 32) : upper;
@@ -133,9 +101,22 @@ bool IsSwitch(const std::string& argument, char upper) {
          (argument[1] == upper || argument[1] == lower);
 }
 
-bool AnyIsSwitch(const std::vector<Argument>& arguments, char upper) {
-  return std::any_of(arguments.begin(), arguments.end(),
-                     [upper](const Argument& argument) { return IsSwitch(argument.text, upper); });
+// "/F:" in either case, then the list's file, as findstr takes it.
+bool IsListSwitch(const std::string& argument) {
+  return argument.size() >= 3 && argument[0] == '/' && (argument[1] == 'F' || argument[1] == 'f') &&
+         argument[2] == ':';
+}
+
+void TakeList(const Argument& argument, EachRequest* request) {
+  if (request->from_list) {
+    request->misuse = "/F: is given twice";
+  } else if (argument.text.size() == 3) {
+    request->misuse = "/F: needs a file: /F:FILE, or /F:/ for standard input";
+  } else if (argument.error_code != 0) {
+    request->misuse = "the list's name holds a character the ANSI code page lacks";
+  }
+  request->from_list = true;
+  request->list = argument.text.substr(3);
 }
 
 }  // namespace
@@ -191,53 +172,167 @@ bool WalkEntersFolder(unsigned long attributes, unsigned long reparse_tag) {
   return reparse_tag != 0 && !IsReparseTagNameSurrogate(reparse_tag);
 }
 
-bool AsksForHelp(const std::vector<Argument>& arguments) {
-  return AnyIsSwitch(arguments, '?');
+const char kStandardInputList[] = "/";
+const NameListForm kNameListForm = {'\n', true};
+
+EachRequest ReadEachArguments(std::vector<Argument> arguments) {
+  EachRequest request;
+  for (Argument& argument : arguments) {
+    if (IsSwitch(argument.text, '?')) {
+      request.help = true;
+    } else if (IsSwitch(argument.text, 'N')) {
+      request.places = true;
+    } else if (IsSwitch(argument.text, 'S')) {
+      request.below = true;
+    } else if (IsListSwitch(argument.text)) {
+      TakeList(argument, &request);
+    } else {
+      request.names.push_back(std::move(argument));
+    }
+  }
+  if (request.from_list && !request.names.empty() && request.misuse.empty()) {
+    request.misuse = "no name may be given beside /F:, whose list names them all: \"" +
+                     request.names.front().text + "\"";
+  }
+  return request;
 }
 
-bool AsksForVersion(const std::vector<Argument>&) {
-  return false;
+// One argument's walk: the folders still to list, first the next; the entries of the one listed
+// last, and how far they are given.
+struct NameExpansion::Walk {
+  bool below;
+  Argument argument;
+  bool begun = false;  // the argument is taken
+  bool walking = false;
+  bool found_any = false;
+  std::wstring pattern;
+  std::vector<Folder> folders_left;
+  std::vector<FolderEntry> entries;
+  static constexpr std::size_t kNoEntry = ~std::size_t{0};
+  std::size_t next_entry = 0;
+  std::wstring shown_folder;
+  std::wstring verbatim_folder;
+
+  bool TakeArgument(NameToCheck* name);
+  bool NextFound(NameToCheck* name);
+  // Lists the next folder; false when none is left. Each folder's files come before its
+  // folders, each in name order.
+  bool ListNextFolder(NameToCheck* failure, bool* failed);
+};
+
+bool NameExpansion::StandsForItself(const Argument& argument, bool below) {
+  if (argument.error_code != 0) return true;
+  const std::wstring wide = WideText(argument.text);
+  return !below && !IsPattern(std::wstring_view(wide).substr(FolderPartLength(wide)));
 }
 
-bool AsksForPlaces(const std::vector<Argument>& arguments) {
-  return AnyIsSwitch(arguments, 'N');
+NameExpansion::NameExpansion(bool below) : walk_(new Walk()) {
+  walk_->below = below;
+  walk_->begun = true;
+}
+NameExpansion::~NameExpansion() = default;
+
+void NameExpansion::Begin(Argument argument) {
+  walk_->argument = std::move(argument);
+  walk_->begun = false;
+  walk_->walking = false;
 }
 
 // A name that is neither a pattern nor under /S is checked as given, as quintrel would check it.
-std::vector<NameToCheck> ExpandNames(std::vector<Argument> arguments) {
-  const bool below = AnyIsSwitch(arguments, 'S');
-  std::vector<NameToCheck> names;
-  for (Argument& argument : arguments) {
-    if (argument.error_code != 0) {
-      names.push_back({std::move(argument.text), argument.error_code});
-      continue;
-    }
-    if (IsSwitch(argument.text, 'S') || IsSwitch(argument.text, 'N')) continue;
-    const std::wstring wide = WideText(argument.text);
-    const std::size_t folder_length = FolderPartLength(wide);
-    const std::wstring last = wide.substr(folder_length);
-    if (!below && !IsPattern(last)) {
-      names.push_back({std::move(argument.text), 0});
-      continue;
-    }
-    const std::size_t before = names.size();
-    const std::wstring typed_folder = wide.substr(0, folder_length);
-    const std::wstring verbatim = VerbatimFolder(typed_folder);
-    if (verbatim.empty()) {
-      names.push_back({std::move(argument.text), ERROR_INVALID_NAME});
-      continue;
-    }
-    AppendMatches({typed_folder, verbatim}, last, below, &names);
-    if (names.size() == before) names.push_back({argument.text, ERROR_FILE_NOT_FOUND});
+bool NameExpansion::Walk::TakeArgument(NameToCheck* name) {
+  if (StandsForItself(argument, below)) {
+    *name = {argument.text, argument.error_code};
+    begun = true;
+    return true;
   }
-  return names;
+  const std::wstring wide = WideText(argument.text);
+  const std::size_t folder_length = FolderPartLength(wide);
+  std::wstring last = wide.substr(folder_length);
+  const std::wstring typed_folder = wide.substr(0, folder_length);
+  std::wstring verbatim = VerbatimFolder(typed_folder);
+  if (verbatim.empty()) {
+    *name = {argument.text, ERROR_INVALID_NAME};
+    begun = true;
+    return true;
+  }
+  std::vector<Folder> first = {{typed_folder, std::move(verbatim)}};
+  pattern = std::move(last);
+  folders_left = std::move(first);
+  entries.clear();
+  next_entry = 0;
+  found_any = false;
+  walking = true;
+  begun = true;
+  return false;
 }
 
-const char kEachUsage[] = "quintrel-each [/S] [/N] FileName...";
+bool NameExpansion::Walk::ListNextFolder(NameToCheck* failure, bool* failed) {
+  *failed = false;
+  if (folders_left.empty()) return false;
+  // Until the listing is whole, no entry is given: a shortage met in it lists the folder again.
+  next_entry = kNoEntry;
+  const Folder& current = folders_left.back();
+  const DWORD error = ListFolder(current.verbatim, &entries);
+  if (error != 0) {
+    entries.clear();
+    *failure = {AnsiText(current.shown + pattern), static_cast<int>(error)};
+    *failed = true;
+  }
+  shown_folder = current.shown;
+  verbatim_folder = current.verbatim;
+  // Taken from the back: the first folder in name order is walked next.
+  std::vector<Folder> inside;
+  if (below && !*failed) {
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+      if (WalkEntersFolder(entry->attributes, entry->reparse_tag)) {
+        inside.push_back(
+            {shown_folder + entry->name + L"\\", verbatim_folder + entry->name + L"\\"});
+      }
+    }
+  }
+  folders_left.reserve(folders_left.size() + inside.size());
+  folders_left.pop_back();
+  for (Folder& folder : inside) folders_left.push_back(std::move(folder));
+  next_entry = 0;
+  found_any = found_any || *failed;
+  return true;
+}
+
+bool NameExpansion::Walk::NextFound(NameToCheck* name) {
+  for (;;) {
+    while (next_entry < entries.size()) {
+      const FolderEntry& entry = entries[next_entry];
+      if ((entry.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+          NameMatchesPattern(pattern, entry.name)) {
+        *name = FoundName(shown_folder, verbatim_folder, entry.name);
+        ++next_entry;
+        found_any = true;
+        return true;
+      }
+      ++next_entry;
+    }
+    bool failed = false;
+    if (!ListNextFolder(name, &failed)) break;
+    if (failed) return true;
+  }
+  walking = false;
+  if (found_any) return false;
+  *name = {argument.text, ERROR_FILE_NOT_FOUND};
+  return true;
+}
+
+bool NameExpansion::Next(NameToCheck* name) {
+  if (!walk_->begun && walk_->TakeArgument(name)) return true;
+  return walk_->walking && walk_->NextFound(name);
+}
+
+const char kEachUsage[] = "quintrel-each [/S] [/N] [/F:File] FileName...";
 const char* const kEachSwitchLines[] = {
     "  FileName   A file to check; * and ? in its last part match every file",
     "  /S         Also match in every folder below",
     "  /N         Tell the line and column of each file's first Tab",
+    "  /F:File    Check the names in File, one a line, in place of names typed here;",
+    "             /F:/ reads them from standard input",
     "  /?         Display Help",
 };
 const std::size_t kEachSwitchLineCount = sizeof kEachSwitchLines / sizeof kEachSwitchLines[0];
