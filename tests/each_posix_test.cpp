@@ -569,3 +569,116 @@ TEST_F(QuintrelEach, WhicheverRequestForMemoryFailsTheRunEndsInItsReport) {
 }
 
 }  // namespace
+
+// A shell command run in the test's folder with the program as "$Q".
+RunResult RunShell(const std::string& folder, const std::string& command,
+                   const std::string& program = EachProgramUnderTest()) {
+  RunOptions options;
+  options.program = "/bin/sh";
+  options.args = {"-c", "Q=\"$0\"; " + command, program};
+  options.directory = folder;
+  options.seconds_allowed = 60;
+  options.own_process_group = true;  // a hang's producer and program end with the shell
+  return RunProgram(options);
+}
+
+// A list of names, in every shape it comes in, is answered as the same names on the command
+// line are; an entry that is no name is told by its place, as wc tells it, and the rest go on.
+TEST_F(QuintrelEach, AListOfNamesIsAnsweredAsTheSameNamesTyped) {
+  dir_.WriteFile("tabs.txt", "a\tb\n");
+  dir_.WriteFile("clean.txt", "clean\n");
+  dir_.WriteFile("new\nline.txt", "\t");
+  dir_.WriteFile("--files0-from=x", "\t");
+  const std::vector<std::string> names = {"tabs.txt",      "clean.txt",       "missing.txt",
+                                          "new\nline.txt", "--files0-from=x", "-n"};
+  std::string list;
+  for (const std::string& name : names) list += name + '\0';
+  const RunResult typed = Run(names);
+  std::vector<std::string> places_and_names = {"-n"};
+  places_and_names.insert(places_and_names.end(), names.begin(), names.end());
+  const RunResult typed_places = Run(places_and_names);
+  ASSERT_EQ(typed.exit_code, 2);
+  dir_.WriteFile("list", list);
+  dir_.WriteFile("list-unended", list.substr(0, list.size() - 1));
+  struct Shape {
+    const char* what;
+    std::vector<std::string> args;
+    const RunResult& expected;
+  };
+  const Shape shapes[] = {
+      {"a list whose last name ends in a NUL", {"--files0-from=list"}, typed},
+      {"one whose last name does not", {"--files0-from=list-unended"}, typed},
+      {"-n after the list", {"--files0-from=list", "-n"}, typed_places},
+      {"-n before it", {"-n", "--files0-from=list"}, typed_places},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.what);
+    const RunResult result = Run(shape.args);
+    EXPECT_EQ(result.out, shape.expected.out);
+    EXPECT_EQ(result.err, shape.expected.err);
+    EXPECT_EQ(result.exit_code, shape.expected.exit_code);
+  }
+  const RunResult piped = RunShell(dir_.path(), "\"$Q\" --files0-from=- < list");
+  EXPECT_EQ(piped.out, typed.out);
+  EXPECT_EQ(piped.err, typed.err);
+  EXPECT_EQ(piped.exit_code, 2);
+
+  dir_.WriteFile("with-empty", std::string("tabs.txt\0\0clean.txt", 20));
+  ExpectAnswers(Run({"--files0-from=with-empty"}),
+                {Tabs("tabs.txt"),
+                 {"", "",
+                  "quintrel-each: with-empty:2: invalid zero-length "
+                  "file name\n"}},
+                2);
+  dir_.WriteFile("empty", "");
+  ExpectAnswers(Run({"--files0-from=empty"}), {}, 0);
+}
+
+// A list that cannot be read is told, after what was read of it, with exit code 2; the option
+// misused is told with the usage line, and nothing is checked.
+TEST_F(QuintrelEach, AListThatCannotBeReadOrAMisusedOptionIsTold) {
+  dir_.WriteFile("tabs.txt", "\t");
+  std::filesystem::create_directory(dir_.Join("folder"));
+  ExpectAnswers(Run({"--files0-from=absent"}),
+                {{"", "", "quintrel-each: absent: File not found.\n"}}, 2);
+  ExpectAnswers(Run({"--files0-from=folder"}),
+                {{"", "", "quintrel-each: folder: File access denied.\n"}}, 2);
+  const std::string usage = "Usage: quintrel-each [-n] [--files0-from=F] FileName...\n";
+  struct Misuse {
+    std::vector<std::string> args;
+    std::string why;
+  };
+  const Misuse misuses[] = {
+      {{"--files0-from"}, "--files0-from needs a file: --files0-from=F"},
+      {{"--files0-from="}, "--files0-from needs a file: --files0-from=F"},
+      {{"--files0-from=a", "--files0-from=b"}, "--files0-from is given twice"},
+      {{"--files0-from=-", "tabs.txt"},
+       "no name may be given beside --files0-from, which names them all: 'tabs.txt'"},
+  };
+  for (const Misuse& misuse : misuses) {
+    SCOPED_TRACE(misuse.why);
+    const RunResult result = Run(misuse.args);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "quintrel-each: " + misuse.why + "\n" + usage);
+    EXPECT_EQ(result.exit_code, 2);
+  }
+}
+
+// Names are checked as the list arrives: the producer writes its last name only once the answer
+// for its first is out, so that a program that waited for the whole list would never end.
+TEST_F(QuintrelEach, TheFirstAnswerIsToldBeforeTheListEnds) {
+  dir_.WriteFile("first.txt", "\t");
+  dir_.WriteFile("last.txt", "\t");
+  for (const char* processors : {"1", "2"}) {
+    SCOPED_TRACE(processors);
+    const RunResult result = RunShell(
+        dir_.path(),
+        std::string("export QUINTREL_TEST_FAULT=none QUINTREL_TEST_PROCESSORS=") + processors +
+            "; rm -f out; { printf 'first.txt\\000'; "
+            "until grep -q 'first.txt: holds tabs' out 2>/dev/null; do sleep 0.01; done; "
+            "printf 'last.txt\\000'; } | \"$Q\" --files0-from=- > out; echo $?; cat out",
+        QUINTREL_EACH_FAULT_INJECTION_PATH);
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.out, "1\nfirst.txt: holds tabs\nlast.txt: holds tabs\n");
+  }
+}
