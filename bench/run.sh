@@ -20,6 +20,9 @@
 #     floor program of two threads that stop at the first tab (bench/each_floor.cpp), whose
 #     answers must be quintrel-each's, and quintrel-each -n, which also tells where each first
 #     tab stands; the real tree also with every process on one processor;
+#   - a list of 1,000,000 names (most missing) read by quintrel-each --files0-from against xargs -0
+#     and the floor, with peak memory; and a producer slow to write its list: when the first
+#     answer comes, with --files0-from=- and with xargs -0;
 #   - the Windows program under Wine: the same files, and the longest command line Windows takes,
 #     and quintrel-each.exe on 500 names against a batch file's loop of one quintrel.exe per name
 #     (on x86-64 hosts; on another, such as a real ARM machine, the Linux rows alone).
@@ -112,6 +115,11 @@ open(sys.argv[1] + "/py-names", "w").write("".join(n + "\0" for n in names))
 middle = len(names) // 2
 with_big = names[:middle] + [sys.argv[1] + "/big.txt"] + names[middle:]
 open(sys.argv[1] + "/py-and-big-names", "w").write("".join(n + "\0" for n in with_big))
+# A million names, as a list of a large tree gives them: the 5,000 files, every one after 199
+# names that are not there.
+with open(sys.argv[1] + "/million-names", "w") as million:
+    for i in range(1000000):
+        million.write((names[i // 200] if i % 200 == 199 else "missing/%07d.py" % i) + "\0")
 # 500 names for the Windows program, one folder.
 os.makedirs(sys.argv[1] + "/win", exist_ok=True)
 for i in range(500):
@@ -238,6 +246,15 @@ first_tab_commands() {  # folder, file of names, the command's prefix
     "grep -l with a tab pattern@@cd $folder && $pin xargs -0 -a $names grep -l -P '\\t'" \
     "rg -l -uuu@@cd $folder && $pin xargs -0 -a $names rg -l -uuu '\\t'"
 }
+# The list of a million names, read by quintrel-each itself and handed over by xargs -0; the
+# floor opens each name in the same way. Standard error (a line for each missing name) is kept
+# apart, as a user's terminal would show it.
+million_commands=(
+  "the floor: 2 threads that open, read and close, and stop at the first tab@@xargs -0 -a $data/million-names $each_floor 2"
+  "quintrel-each --files0-from=F@@$quintrel_each --files0-from=$data/million-names 2>/dev/null"
+  "quintrel-each --files0-from=- from a pipe@@bash -c 'cat $data/million-names | $quintrel_each --files0-from=- 2>/dev/null'"
+  "xargs -0 quintrel-each@@xargs -0 -a $data/million-names $quintrel_each 2>/dev/null"
+)
 mixed_commands=(
   "quintrel-each, the 512 MiB file among the 5,000@@xargs -0 -a $data/py-and-big-names $quintrel_each"
   "quintrel-each, the 512 MiB file alone@@$quintrel_each $big"
@@ -343,6 +360,43 @@ measure "The real tree, every process on one processor" "--warmup 2 --runs 15" \
 measure "5,000 small Python files, against the floor" "--warmup 2 --runs 15" \
   "${py_first_tab_commands[@]}"
 measure "100 files of 8 MiB" "--warmup 2 --runs 15" "${large_commands[@]}"
+measure "A list of 1,000,000 names (995,000 missing)" "--warmup 1 --runs 5" "${million_commands[@]}"
+# A producer that is slow to write its list, as find over a cold tree is: the 5,000 names, a
+# hundred at a time, a millisecond apart. When does the first answer come, and the last?
+python3 - "$data" "$quintrel_each" <<'PY'
+import subprocess, sys, time
+data, each = sys.argv[1], sys.argv[2]
+names = open(data + "/py-names", "rb").read().split(b"\0")[:-1]
+tab_first = data + "/tab-first.txt"
+open(tab_first, "w").write("\t")
+names = [tab_first.encode()] + names
+print("\nA producer slow to write 5,001 names (100 at a time, 1 ms apart), the first with a tab\n")
+print("| command | list written | first answer | last answer |")
+print("|---|---:|---:|---:|")
+for title, command in (("quintrel-each --files0-from=-", [each, "--files0-from=-"]),
+                       ("xargs -0 quintrel-each", ["xargs", "-0", each])):
+    start = time.monotonic()
+    run = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                           stderr=subprocess.DEVNULL)
+    import threading
+    first = []
+    def read():
+        line = run.stdout.readline()
+        first.append(time.monotonic() - start)
+        run.stdout.read()
+    reader = threading.Thread(target=read)
+    reader.start()
+    for at in range(0, len(names), 100):
+        run.stdin.write(b"".join(n + b"\0" for n in names[at:at + 100]))
+        run.stdin.flush()
+        time.sleep(0.001)
+    written = time.monotonic() - start
+    run.stdin.close()
+    reader.join()
+    run.wait()
+    ended = time.monotonic() - start
+    print(f"| {title} | {written * 1000:.0f} ms | {first[0] * 1000:.0f} ms | {ended * 1000:.0f} ms |")
+PY
 measure "5,000 small Python files and the 512 MiB file" "--warmup 3 --runs 20" "${mixed_commands[@]}"
 python3 - "$data/result.json" <<'PY'
 import json, statistics, sys

@@ -657,6 +657,51 @@ TEST_F(QuintrelEachOnWindows, SlashSWalksTheTreeBelowEachName) {
   for (const EachCase& c : cases) ExpectEach(c);
 }
 
+// /F: reads the names from a list, a line each (CR LF or LF), with the rules of a typed name:
+// its wildcards, /S and /N apply; an empty line is skipped; /F:/ reads standard input. A line
+// that is no name is told by its place, and a list that cannot be read by its name.
+TEST_F(QuintrelEachOnWindows, SlashFReadsTheNamesFromAList) {
+  std::filesystem::create_directories(dir_.Join("tree/b"));
+  dir_.WriteFile("tree/a.py", "\t");
+  dir_.WriteFile("tree/b/a.py", "\t");
+  dir_.WriteFile("crlf.lst", "notes.txt\r\n\r\nnone.txt\r\nmissing.txt\r\n*.zzz\r\n");
+  dir_.WriteFile("lf.lst", "notes.txt\nnone.txt\n\nmissing.txt\n*.zzz");
+  dir_.WriteFile("walk.lst", "a.py\r\n");
+  dir_.WriteFile("zero.lst", "notes.txt\r\nno" + std::string(1, '\0') + "te\r\nmy notes.txt\r\n");
+  const std::string typed_out =
+      EachTabs("notes.txt") + EachUnchecked("missing.txt") + EachUnchecked("*.zzz");
+  const std::string typed_err =
+      EachReason("missing.txt", "File not found.") + EachReason("*.zzz", "File not found.");
+  const std::string usage = "Usage: quintrel-each [/S] [/N] [/F:File] FileName...\r\n";
+  const EachCase cases[] = {
+      {"quintrel-each notes.txt none.txt missing.txt *.zzz", typed_out, typed_err, 2},
+      {"quintrel-each /F:crlf.lst", typed_out, typed_err, 2},
+      {"quintrel-each /f:lf.lst", typed_out, typed_err, 2},
+      {"quintrel-each /S /F:walk.lst /N",
+       "tree\\a.py(1,1): holds tabs\r\ntree\\b\\a.py(1,1): holds tabs\r\n", "", 1},
+      {"quintrel-each /F:zero.lst", EachTabs("notes.txt") + EachTabs("my notes.txt"),
+       "quintrel-each: zero.lst:2: I/O error 123.\r\n", 2},
+      {"quintrel-each /F:absent.lst", "", "quintrel-each: absent.lst: File not found.\r\n", 2},
+      {"quintrel-each /F:", "",
+       "quintrel-each: /F: needs a file: /F:FILE, or /F:/ for standard "
+       "input\r\n" +
+           usage,
+       2},
+      {"quintrel-each /F:a /F:b", "", "quintrel-each: /F: is given twice\r\n" + usage, 2},
+      {"quintrel-each /F:crlf.lst notes.txt", "",
+       "quintrel-each: no name may be given beside /F:, whose list names them all: "
+       "\"notes.txt\"\r\n" +
+           usage,
+       2},
+  };
+  for (const EachCase& c : cases) ExpectEach(c);
+  const RunResult piped = Run("cmd /c type crlf.lst | " + WindowsPath(EachExe()) + " /F:/", "", {},
+                              "C:\\windows\\system32\\cmd.exe");
+  EXPECT_EQ(piped.out, typed_out);
+  EXPECT_EQ(piped.err, typed_err);
+  EXPECT_EQ(piped.exit_code, 2);
+}
+
 // A found name is opened as exactly the entry listed, whatever the path rules would make of its
 // text: "a." beside a clean "a" (the rules take off a trailing dot or space), "nul.txt" and
 // "con.txt" (device names to the rules), a folder "d." walked as itself, and a 250-character name

@@ -43,7 +43,7 @@ void TasksInOrder::JoinHelpers() {
   {
     os::LockHolder holder(lock_);
     helpers_stop_ = true;
-    changed_.WakeAll();
+    WakeTakers();
   }
   for (unsigned i = 0; i < helper_count_; ++i) os::JoinThread(helpers_[i]);
   helper_count_ = 0;
@@ -59,7 +59,9 @@ void TasksInOrder::RunTasks(os::LockHolder& holder, bool alone) {
   while (!failure_ && (alone || !helpers_stop_) && next_to_begin_ < count_) {
     // Alone, nothing is being taken and every task before is told: neither wait can happen.
     if (taking_ || next_to_begin_ - next_to_tell_ >= window_) {
-      changed_.Wait(holder);
+      ++waiting_to_take_;
+      may_take_.Wait(holder);
+      --waiting_to_take_;
       continue;
     }
     const std::size_t index = next_to_begin_;
@@ -76,9 +78,10 @@ bool TasksInOrder::TakeNext(os::LockHolder& holder, bool alone) {
   Taken taken = take_(index, alone, context_);
   holder.lock().Acquire();
   taking_ = false;
-  changed_.WakeAll();
+  WakeTakers();
   if (taken.outcome.again_alone && !alone) {
     helpers_stop_ = true;  // the calling thread takes it again
+    all_told_.WakeAll();
     return false;
   }
   if (taken.outcome.failure) {
@@ -91,7 +94,7 @@ bool TasksInOrder::TakeNext(os::LockHolder& holder, bool alone) {
   }
   if (taken.ended) {
     count_ = index;
-    if (next_to_tell_ == count_) changed_.WakeAll();
+    if (next_to_tell_ == count_) all_told_.WakeAll();
     return false;
   }
   ++next_to_begin_;
@@ -105,7 +108,8 @@ void TasksInOrder::RunTask(os::LockHolder& holder, std::size_t index, bool alone
   if (outcome.again_alone && !alone) {
     again_alone_[PlaceOf(index)] = true;
     helpers_stop_ = true;
-    changed_.WakeAll();  // the calling thread runs it
+    all_told_.WakeAll();  // the calling thread runs it
+    WakeTakers();
     return;
   }
   RecordDone(index, std::move(outcome.failure));
@@ -122,7 +126,12 @@ void TasksInOrder::RecordDone(std::size_t index, std::exception_ptr failure) {
 
 void TasksInOrder::Fail(std::exception_ptr error) {
   if (!failure_) failure_ = std::move(error);
-  changed_.WakeAll();
+  all_told_.WakeAll();
+  WakeTakers();
+}
+
+void TasksInOrder::WakeTakers() {
+  if (waiting_to_take_ > 0) may_take_.WakeAll();
 }
 
 void TasksInOrder::TellWhatIsKnown(os::LockHolder& holder) {
@@ -144,7 +153,8 @@ void TasksInOrder::TellWhatIsKnown(os::LockHolder& holder) {
       if (error) Fail(std::move(error));
       done_[PlaceOf(index)] = false;
       ++next_to_tell_;
-      changed_.WakeAll();  // its place is free
+      WakeTakers();  // its place is free
+      if (next_to_tell_ == count_) all_told_.WakeAll();
     }
     if (failure_) break;
     // What was told is written out before this thread turns to other work, or waits.
@@ -163,7 +173,7 @@ void TasksInOrder::Run() {
   {
     os::LockHolder holder(lock_);
     if (helper_count_ == 0) RunTasks(holder, true);
-    while (!failure_ && next_to_tell_ < count_ && !helpers_stop_) changed_.Wait(holder);
+    while (!failure_ && next_to_tell_ < count_ && !helpers_stop_) all_told_.Wait(holder);
   }
   JoinHelpers();
   os::LockHolder holder(lock_);

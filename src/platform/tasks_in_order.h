@@ -86,6 +86,8 @@ class TasksInOrder {
   void TellWhatIsKnown(os::LockHolder& holder);
   /// With the lock held: the first error of the run ends it.
   void Fail(std::exception_ptr error);
+  /// With the lock held: wakes the threads that wait to take, if any.
+  void WakeTakers();
   /// Stops the helpers and waits until they have ended, their threads' memory given back.
   void JoinHelpers();
   std::size_t PlaceOf(std::size_t index) const { return index % window_; }
@@ -97,8 +99,11 @@ class TasksInOrder {
   void* const context_;
 
   os::Lock lock_;
-  os::Condition
-      changed_;  // an index told, the source free or ended, the helpers stopped, a failure
+  // What the calling thread awaits: every index told, the helpers stopped, or a failure.
+  os::Condition all_told_;
+  // What a thread that would take awaits: the source free, a place freed, or the run stopped.
+  os::Condition may_take_;
+  unsigned waiting_to_take_ = 0;
   std::unique_ptr<bool[]> done_;         // by place
   std::unique_ptr<bool[]> again_alone_;  // by place
   std::size_t count_;                    // known once the source has ended

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/os/ansi_text_win32.h"
+
 namespace {
 
 TEST(NameExpansionWin32, PatternsMatchLongNamesByTheirOwnRules) {
@@ -102,3 +104,39 @@ TEST(NameExpansionWin32, AFoundNameIsOpenedThroughItsVerbatimFolder) {
 }
 
 }  // namespace
+
+// The walk hands on each folder's names as it reaches the folder: a file made in a later folder
+// after the first name was given is found, as it would not be by a walk listed whole beforehand.
+TEST(NameExpansionWin32, TheWalkListsEachFolderWhenItIsReached) {
+  wchar_t temp[MAX_PATH + 1];
+  ASSERT_GT(GetTempPathW(MAX_PATH + 1, temp), 0u);
+  const std::wstring root =
+      std::wstring(temp) + L"quintrel-walk-" + std::to_wstring(GetCurrentProcessId());
+  ASSERT_TRUE(CreateDirectoryW(root.c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW((root + L"\\a").c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW((root + L"\\z").c_str(), nullptr));
+  const auto make_file = [](const std::wstring& path) {
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+  };
+  make_file(root + L"\\a\\first.py");
+
+  os::NameExpansion expansion(true);
+  expansion.Begin({os::AnsiText(root + L"\\*.py"), 0});
+  os::NameToCheck name;
+  ASSERT_TRUE(expansion.Next(&name));
+  EXPECT_EQ(name.name, os::AnsiText(root + L"\\a\\first.py"));
+  make_file(root + L"\\z\\late.py");
+  ASSERT_TRUE(expansion.Next(&name));
+  EXPECT_EQ(name.name, os::AnsiText(root + L"\\z\\late.py"));
+  EXPECT_EQ(name.error_code, 0);
+  EXPECT_FALSE(expansion.Next(&name));
+
+  DeleteFileW((root + L"\\a\\first.py").c_str());
+  DeleteFileW((root + L"\\z\\late.py").c_str());
+  RemoveDirectoryW((root + L"\\a").c_str());
+  RemoveDirectoryW((root + L"\\z").c_str());
+  RemoveDirectoryW(root.c_str());
+}
