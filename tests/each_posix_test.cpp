@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -662,6 +663,48 @@ TEST_F(QuintrelEach, AListThatCannotBeReadOrAMisusedOptionIsTold) {
     EXPECT_EQ(result.err, "quintrel-each: " + misuse.why + "\n" + usage);
     EXPECT_EQ(result.exit_code, 2);
   }
+  // Output that cannot be written ends the run while the list is read, as with typed names.
+  dir_.WriteFile("list", std::string("tabs.txt\0tabs.txt\0", 18));
+  const RunResult full = Run({"--files0-from=list"}, QUINTREL_EACH_PATH, Output::kDevFull);
+  ExpectFailureReport(full.err, "EInOutError", "I/O error 112.", "quintrel-each", "\n");
+  EXPECT_EQ(full.exit_code, 2);
+}
+
+// A list of any length runs in the memory of a short one: under the lowest address-space limit
+// at which a list of ten names runs, so does one of 100,000.
+TEST_F(QuintrelEach, ALongListRunsInTheMemoryOfAShortOne) {
+  dir_.WriteFile("tab.txt", "\t");
+  const auto list_of = [](int count) {
+    std::string list;
+    for (int i = 0; i < count; ++i) {
+      list += (i % 1000 == 0 ? "tab.txt" : "n" + std::to_string(i)) + '\0';
+    }
+    return list;
+  };
+  dir_.WriteFile("short", list_of(10));
+  dir_.WriteFile("long", list_of(100000));
+  const auto runs_at = [&](const std::string& list, long kib) {
+    return RunLimited(QUINTREL_EACH_FAULT_INJECTION_PATH, {"--files0-from=" + list}, 0, kib);
+  };
+  // Every name answered: the missing ones make the exit code 2, and nothing else is told.
+  const auto answers = [](const RunResult& result) {
+    return result.exit_code == 2 && result.err.find("Exception") == std::string::npos;
+  };
+  long fails = 64;
+  long runs = 64L * 1024;
+  ASSERT_TRUE(answers(runs_at("short", runs)));
+  while (runs - fails > 4) {
+    const long middle = (fails + runs) / 2;
+    if (answers(runs_at("short", middle))) {
+      runs = middle;
+    } else {
+      fails = middle;
+    }
+  }
+  const RunResult result = runs_at("long", runs);
+  EXPECT_TRUE(answers(result)) << runs << " KiB: " << result.err.substr(0, 300);
+  EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 100000);
+  EXPECT_EQ(result.exit_code, 2);
 }
 
 // Names are checked as the list arrives: the producer writes its last name only once the answer
