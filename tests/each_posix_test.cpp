@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -39,7 +40,8 @@ long LoadedImageKib(const std::string& program) {
   long bytes = 0;
   for (int i = 0; i < header.e_phnum; ++i) {
     Elf64_Phdr segment{};
-    file.seekg(static_cast<std::streamoff>(header.e_phoff + i * header.e_phentsize));
+    file.seekg(static_cast<std::streamoff>(header.e_phoff +
+                                           static_cast<std::uint64_t>(i) * header.e_phentsize));
     file.read(reinterpret_cast<char*>(&segment), sizeof segment);
     if (segment.p_type != PT_LOAD) continue;
     const long page = 4096;
@@ -624,7 +626,7 @@ TEST_F(QuintrelEach, AListOfNamesIsAnsweredAsTheSameNamesTyped) {
   EXPECT_EQ(piped.err, typed.err);
   EXPECT_EQ(piped.exit_code, 2);
 
-  dir_.WriteFile("with-empty", std::string("tabs.txt\0\0clean.txt", 20));
+  dir_.WriteFile("with-empty", std::string("tabs.txt\0\0clean.txt", 19));
   ExpectAnswers(Run({"--files0-from=with-empty"}),
                 {Tabs("tabs.txt"),
                  {"", "",

@@ -667,7 +667,8 @@ TEST_F(QuintrelEachOnWindows, SlashFReadsTheNamesFromAList) {
   dir_.WriteFile("crlf.lst", "notes.txt\r\n\r\nnone.txt\r\nmissing.txt\r\n*.zzz\r\n");
   dir_.WriteFile("lf.lst", "notes.txt\nnone.txt\n\nmissing.txt\n*.zzz");
   dir_.WriteFile("walk.lst", "a.py\r\n");
-  dir_.WriteFile("zero.lst", "notes.txt\r\nno" + std::string(1, '\0') + "te\r\nmy notes.txt\r\n");
+  dir_.WriteFile("zero.lst", "notes.txt\r\nno" + std::string(1, '\0') +
+                                 "te\r\nmy notes.txt\r\nbad\xff.txt\r\n");
   const std::string typed_out =
       EachTabs("notes.txt") + EachUnchecked("missing.txt") + EachUnchecked("*.zzz");
   const std::string typed_err =
@@ -679,8 +680,11 @@ TEST_F(QuintrelEachOnWindows, SlashFReadsTheNamesFromAList) {
       {"quintrel-each /f:lf.lst", typed_out, typed_err, 2},
       {"quintrel-each /S /F:walk.lst /N",
        "tree\\a.py(1,1): holds tabs\r\ntree\\b\\a.py(1,1): holds tabs\r\n", "", 1},
-      {"quintrel-each /F:zero.lst", EachTabs("notes.txt") + EachTabs("my notes.txt"),
-       "quintrel-each: zero.lst:2: I/O error 123.\r\n", 2},
+      {"quintrel-each /F:zero.lst",
+       EachTabs("notes.txt") + EachTabs("my notes.txt") + EachUnchecked("bad\xff.txt"),
+       "quintrel-each: zero.lst:2: I/O error 123.\r\n" +
+           EachReason("bad\xff.txt", "I/O error 123."),
+       2},
       {"quintrel-each /F:absent.lst", "", "quintrel-each: absent.lst: File not found.\r\n", 2},
       {"quintrel-each /F:", "",
        "quintrel-each: /F: needs a file: /F:FILE, or /F:/ for standard "

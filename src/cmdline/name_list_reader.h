@@ -14,7 +14,7 @@ namespace NamesU {
 class NameListReader {
  public:
   /// The longest entry kept: a longer one is no name any system opens, and is told by its place.
-  static constexpr std::size_t kLongestEntry = 32 * 1024;
+  static constexpr std::size_t kLongestEntry = std::size_t{32} * 1024;
 
   /// list: a file's name, or os::kStandardInputList; form: how its entries are separated.
   NameListReader(std::string list, os::NameListForm form);

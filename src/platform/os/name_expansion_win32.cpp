@@ -239,7 +239,15 @@ void NameExpansion::Begin(Argument argument) {
 }
 
 // A name that is neither a pattern nor under /S is checked as given, as quintrel would check it.
+// A list's line whose bytes the code page does not read back as they are (invalid UTF-8 among
+// them) could name another file, as a typed name that it cannot hold could.
 bool NameExpansion::Walk::TakeArgument(NameToCheck* name) {
+  if (argument.error_code == 0) {
+    std::string exact;
+    if (ExactAnsiName(WideText(argument.text), &exact) != 0 || exact != argument.text) {
+      argument.error_code = ERROR_INVALID_NAME;
+    }
+  }
   if (StandsForItself(argument, below)) {
     *name = {argument.text, argument.error_code};
     begun = true;
