@@ -33,9 +33,9 @@ bool FindTabPlaceInBlock(platform::ByteBlock block, void* tally) {
   TextTally here;
   here.tabs = scan.tabs;
   here.line_ends = CountLineEnds(block.data, before);
-  const unsigned char* line = block.data + before;
-  while (line > block.data && line[-1] != '\n') --line;
-  here.line_bytes = block.data + before - line;
+  // A block with no line end, as minified or one-line files fill, is not searched again.
+  here.line_bytes = static_cast<std::int64_t>(
+      here.line_ends == 0 ? before : BytesAfterLastLineEnd(block.data, before));
   static_cast<TextTally*>(tally)->Append(here);
   return scan.tabs == 0 && !scan.ended;
 }

@@ -21,6 +21,9 @@ using LineEndCounter = std::int64_t (*)(const unsigned char* data, std::size_t s
 TextScan ScanText(const unsigned char* data, std::size_t size);
 std::int64_t CountLineEnds(const unsigned char* data, std::size_t size);
 
+/// The bytes after the last line end of a range, all of them where it holds none.
+std::size_t BytesAfterLastLineEnd(const unsigned char* data, std::size_t size);
+
 /// The plain byte loops: the fallback, and the reference for every faster pass.
 TextScan ScanTextPlain(const unsigned char* data, std::size_t size);
 std::int64_t CountLineEndsPlain(const unsigned char* data, std::size_t size);

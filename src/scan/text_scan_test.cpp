@@ -128,3 +128,20 @@ TEST(TextScan, ThePassesAreThoseOfTheProcessorTheProgramRunsOn) {
 }
 
 }  // namespace
+
+// The word-at-a-time search from the end: every length to past three words, with a last line end
+// at every place or none, an earlier one before it, and bytes one bit away from a line end.
+TEST(TextScan, TheBytesAfterTheLastLineEndAreFoundAtEveryPlace) {
+  for (std::size_t size = 0; size <= 27; ++size) {
+    for (std::size_t at = 0; at <= size; ++at) {
+      std::vector<unsigned char> bytes(size + 1, 0x0b);  // the last byte lies past the range
+      for (std::size_t i = 0; i < size; i += 3) bytes[i] = 0x8a;
+      if (at < size) {
+        bytes[at / 2] = '\n';  // an earlier one, where there is room
+        bytes[at] = '\n';
+      }
+      const std::size_t expected = at < size ? size - at - 1 : size;
+      ASSERT_EQ(BytesAfterLastLineEnd(bytes.data(), size), expected) << size << " " << at;
+    }
+  }
+}
