@@ -20,6 +20,8 @@
 #     floor program of two threads that stop at the first tab (bench/each_floor.cpp), whose
 #     answers must be quintrel-each's, and quintrel-each -n, which also tells where each first
 #     tab stands; the real tree also with every process on one processor;
+#   - quintrel-each -n against the run without it on 200 MiB files with no line end, only line
+#     ends and 80-byte lines (the real tree's -n row is in its table above);
 #   - a list of 1,000,000 names (most missing) read by quintrel-each --files0-from against xargs -0
 #     and the floor, with peak memory; and a producer slow to write its list: when the first
 #     answer comes, with --files0-from=- and with xargs -0;
@@ -115,6 +117,10 @@ open(sys.argv[1] + "/py-names", "w").write("".join(n + "\0" for n in names))
 middle = len(names) // 2
 with_big = names[:middle] + [sys.argv[1] + "/big.txt"] + names[middle:]
 open(sys.argv[1] + "/py-and-big-names", "w").write("".join(n + "\0" for n in with_big))
+size = 200 * 1024 * 1024
+open(sys.argv[1] + "/no-line-end.txt", "wb").write(b"x" * (size - 1) + b"\t")
+open(sys.argv[1] + "/only-line-ends.txt", "wb").write(b"\n" * (size - 1) + b"\t")
+open(sys.argv[1] + "/lines-80.txt", "wb").write((b"y" * 79 + b"\n") * (size // 80) + b"\t")
 # A million names, as a list of a large tree gives them: the 5,000 files, every one after 199
 # names that are not there.
 with open(sys.argv[1] + "/million-names", "w") as million:
@@ -255,6 +261,15 @@ million_commands=(
   "quintrel-each --files0-from=- from a pipe@@bash -c 'cat $data/million-names | $quintrel_each --files0-from=- 2>/dev/null'"
   "xargs -0 quintrel-each@@xargs -0 -a $data/million-names $quintrel_each 2>/dev/null"
 )
+# -n against the run without it on 200 MiB files of the kinds that users' files come in: no
+# line end (minified code, one-line JSON), only line ends, 80-byte lines; the tab last in each.
+place_commands=()
+for kind in no-line-end only-line-ends lines-80; do
+  place_commands+=(
+    "quintrel-each, $kind@@$quintrel_each $data/$kind.txt"
+    "quintrel-each -n, $kind@@$quintrel_each -n $data/$kind.txt"
+  )
+done
 mixed_commands=(
   "quintrel-each, the 512 MiB file among the 5,000@@xargs -0 -a $data/py-and-big-names $quintrel_each"
   "quintrel-each, the 512 MiB file alone@@$quintrel_each $big"
@@ -360,6 +375,8 @@ measure "The real tree, every process on one processor" "--warmup 2 --runs 15" \
 measure "5,000 small Python files, against the floor" "--warmup 2 --runs 15" \
   "${py_first_tab_commands[@]}"
 measure "100 files of 8 MiB" "--warmup 2 --runs 15" "${large_commands[@]}"
+measure "-n against the run without it, 200 MiB files with the tab last" "--warmup 3 --runs 20" \
+  "${place_commands[@]}"
 measure "A list of 1,000,000 names (995,000 missing)" "--warmup 1 --runs 5" "${million_commands[@]}"
 # A producer that is slow to write its list, as find over a cold tree is: the 5,000 names, a
 # hundred at a time, a millisecond apart. When does the first answer come, and the last?
