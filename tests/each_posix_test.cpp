@@ -84,12 +84,12 @@ class QuintrelEach : public ::testing::Test {
   // A run of the fault-injection program without a fault, told it has two processors so that
   // its helpers are certain to run, under a descriptor or address-space limit.
   RunResult RunLimited(const std::string& program, const std::vector<std::string>& args,
-                       int most_descriptors, long most_kib) {
+                       int most_descriptors, long most_kib, int processors = 2) {
     RunOptions options;
     options.program = program;
     options.args = args;
     options.directory = dir_.path();
-    options.environment = FaultSettings("none", 2);
+    options.environment = FaultSettings("none", processors);
     options.most_descriptors = most_descriptors;
     options.most_kib = most_kib;
     return RunProgram(options);
@@ -469,11 +469,15 @@ TEST_F(QuintrelEach, UnderALimitOfAddressSpaceItRunsWhereQuintrelRuns) {
   constexpr long kNamesKib = 8;
   const long larger_code_kib = LoadedImageKib(QUINTREL_EACH_FAULT_INJECTION_PATH) -
                                LoadedImageKib(QUINTREL_FAULT_INJECTION_PATH);
-  for (long kib = runs + kNamesKib + larger_code_kib; kib < runs + 2048; kib += 16) {
-    const RunResult result = RunLimited(QUINTREL_EACH_FAULT_INJECTION_PATH, names, 0, kib);
-    ASSERT_EQ(result.err, "") << kib << " KiB";
-    ASSERT_EQ(result.out, "tab.txt: holds tabs\n") << kib << " KiB";
-    ASSERT_EQ(result.exit_code, 1) << kib << " KiB";
+  // On one processor, one checker reads every name into one block; on two, each helper its own.
+  for (int processors : {1, 2}) {
+    for (long kib = runs + kNamesKib + larger_code_kib; kib < runs + 2048; kib += 16) {
+      const RunResult result =
+          RunLimited(QUINTREL_EACH_FAULT_INJECTION_PATH, names, 0, kib, processors);
+      ASSERT_EQ(result.err, "") << kib << " KiB, " << processors << " processors";
+      ASSERT_EQ(result.out, "tab.txt: holds tabs\n") << kib << " KiB";
+      ASSERT_EQ(result.exit_code, 1) << kib << " KiB";
+    }
   }
 }
 

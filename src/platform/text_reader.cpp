@@ -1,6 +1,7 @@
 #include "platform/text_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 
 #include "platform/os/error_codes.h"
@@ -13,15 +14,37 @@ TextReader::~TextReader() {
   if (is_open_) static_cast<void>(os::CloseFile(handle_));
 }
 
-// Taken at the open, so that no read allocates: a reader may read on a thread of its own.
-void TextReader::UseBlock(unsigned char* storage) {
-  storage_.reset(storage);
+namespace {
+
+constexpr std::size_t kStorageSize = TextReader::kBlockSize + TextReader::kBlockAlignment;
+
+unsigned char* AlignedBlock(unsigned char* storage) {
   const auto address = reinterpret_cast<std::uintptr_t>(storage);
-  block_ = storage + (kBlockAlignment - address % kBlockAlignment) % kBlockAlignment;
+  return storage + (TextReader::kBlockAlignment - address % TextReader::kBlockAlignment) %
+                       TextReader::kBlockAlignment;
 }
 
+}  // namespace
+
+unsigned char* ReaderBlock::Block() {
+  if (block_ == nullptr) {
+    storage_.reset(new unsigned char[kStorageSize]);
+    block_ = AlignedBlock(storage_.get());
+  }
+  return block_;
+}
+
+unsigned char* ReaderBlock::TryBlock() noexcept {
+  if (block_ == nullptr) {
+    storage_.reset(new (std::nothrow) unsigned char[kStorageSize]);
+    if (storage_) block_ = AlignedBlock(storage_.get());
+  }
+  return block_;
+}
+
+// Taken at the open, so that no read allocates: a reader may read on a thread of its own.
 int TextReader::Open() {
-  if (block_ == nullptr) UseBlock(new unsigned char[kStorageSize]);
+  if (block_ == nullptr) block_ = storage_->Block();
   const int code = os::OpenFileForReading(file_name_.c_str(), &handle_);
   if (code != 0) return code;
   is_open_ = true;
@@ -29,7 +52,7 @@ int TextReader::Open() {
 }
 
 int TextReader::OpenExisting() {
-  if (block_ == nullptr) UseBlock(new unsigned char[kStorageSize]);
+  if (block_ == nullptr) block_ = storage_->Block();
   first_read_ = {block_, static_cast<std::uint32_t>(kBlockSize), 0, 0};
   const int code = os::OpenExistingFileAndRead(file_name_.c_str(), &handle_, &first_read_);
   if (code != 0) return code;
@@ -41,11 +64,8 @@ int TextReader::OpenExisting() {
 // Another reader is a help, not a need: without memory for its block it is left out, as one
 // without a handle is, instead of raising EOutOfMemory.
 int TextReader::OpenAnother(const TextReader& original) {
-  if (block_ == nullptr) {
-    unsigned char* storage = new (std::nothrow) unsigned char[kStorageSize];
-    if (storage == nullptr) return os::kErrorNotEnoughMemory;
-    UseBlock(storage);
-  }
+  if (block_ == nullptr) block_ = storage_->TryBlock();
+  if (block_ == nullptr) return os::kErrorNotEnoughMemory;
   const int code = os::OpenAnotherReader(original.handle_, &handle_);
   if (code != 0) return code;
   is_open_ = true;

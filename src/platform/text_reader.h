@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/os/file.h"
 #include "platform/os/read_lease.h"
@@ -14,6 +15,29 @@ namespace platform {
 struct ByteBlock {
   const unsigned char* data;
   std::size_t size;
+};
+
+/// The storage of a reader's block, taken at its first use and kept: a checker that reads many
+/// files one after another reads them all into one.
+class ReaderBlock {
+ public:
+  ReaderBlock() = default;
+  ReaderBlock(ReaderBlock&& other) noexcept
+      : storage_(std::move(other.storage_)), block_(std::exchange(other.block_, nullptr)) {}
+  ReaderBlock& operator=(ReaderBlock&& other) noexcept {
+    storage_ = std::move(other.storage_);
+    block_ = std::exchange(other.block_, nullptr);
+    return *this;
+  }
+
+  /// The block, page-aligned; raises EOutOfMemory where it cannot be had.
+  unsigned char* Block();
+  /// The same, or null where it cannot be had.
+  unsigned char* TryBlock() noexcept;
+
+ private:
+  std::unique_ptr<unsigned char[]> storage_;
+  unsigned char* block_ = nullptr;
 };
 
 /// Reads a named file in large blocks, to its real end: a file that grows while it is read is
@@ -37,7 +61,9 @@ class TextReader {
   // The end of a range that runs to the file's real end.
   static constexpr std::uint64_t kToTheEnd = UINT64_MAX;
 
-  explicit TextReader(std::string file_name) : file_name_(std::move(file_name)) {}
+  /// Reads into block where it is given, into a block of its own otherwise.
+  explicit TextReader(std::string file_name, ReaderBlock* block = nullptr)
+      : file_name_(std::move(file_name)), storage_(block != nullptr ? block : &own_block_) {}
   ~TextReader();
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
@@ -95,8 +121,6 @@ class TextReader {
                               Progress* progress);
   [[nodiscard]] int ReadBlockInSteps(Cursor* cursor, BlockVisitor visit, void* context,
                                      Progress* progress);
-  static constexpr std::size_t kStorageSize = kBlockSize + kBlockAlignment;
-  void UseBlock(unsigned char* storage);
 
   std::string file_name_;
   os::FileHandle handle_ = 0;
@@ -105,7 +129,8 @@ class TextReader {
   // The read made with OpenExisting, which the first ReadEach takes instead of reading.
   bool first_read_pending_ = false;
   os::FirstRead first_read_ = {};
-  std::unique_ptr<unsigned char[]> storage_;
+  ReaderBlock own_block_;
+  ReaderBlock* const storage_;
   unsigned char* block_ = nullptr;
 };
 
