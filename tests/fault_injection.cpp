@@ -109,6 +109,7 @@
 #include <mutex>
 #include <new>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "chunk_size.h"
@@ -655,9 +656,11 @@ ssize_t __wrap_pread(int fd, void* buffer, size_t size, off_t offset) {
 ssize_t __wrap_write(int fd, const void* data, size_t size) {
   if (fd == STDOUT_FILENO && Fault("write-takes-nothing")) return 0;
   const ssize_t written = __real_write(fd, data, size);
+  // Looked for in place: a copy could fail under a test's memory limit, as no write of the
+  // program's does.
   if (fd == STDOUT_FILENO && written > 0 &&
-      std::string(static_cast<const char*>(data), static_cast<std::size_t>(written))
-              .find("first.txt") != std::string::npos) {
+      std::string_view(static_cast<const char*>(data), static_cast<std::size_t>(written))
+              .find("first.txt") != std::string_view::npos) {
     g_first_told = true;
   }
   if (fd == STDOUT_FILENO && Telling()) {
