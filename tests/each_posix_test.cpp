@@ -731,3 +731,63 @@ TEST_F(QuintrelEach, TheFirstAnswerIsToldBeforeTheListEnds) {
     EXPECT_EQ(result.out, "1\nfirst.txt: holds tabs\nlast.txt: holds tabs\n");
   }
 }
+
+// A checker keeps the folder of its last name open and opens the next name of that folder in it:
+// every order of folders gives the answers of the names as typed, through .. and a link, with
+// one free descriptor (which the held folder must give up for the file), on one processor and two.
+TEST_F(QuintrelEach, NamesInAHeldFolderAreAnsweredAsTheirPathsAre) {
+  for (const char* folder : {"a", "b", "b/c"}) std::filesystem::create_directory(dir_.Join(folder));
+  dir_.WriteFile("a/t1", "\t");
+  dir_.WriteFile("a/c1", "clean");
+  dir_.WriteFile("b/t2", "\t");
+  dir_.WriteFile("b/c/t3", "\t");
+  std::filesystem::create_directory_symlink("a", dir_.Join("link"));
+  const std::vector<Name> table = {
+      Tabs("a/t1"),
+      Clean("a/c1"),
+      Tabs("b/t2"),
+      Tabs("a/t1"),
+      Unchecked("a/none", "File not found."),
+      Tabs("b/c/../t2"),
+      Tabs("link/t1"),
+      Clean("link/c1"),
+      Tabs("a/./t1"),
+      Unchecked("a/t1/x", "File not found."),
+      Unchecked("b/c", "File not found."),
+      Tabs("b/c/t3"),
+      Tabs(dir_.Join("a/t1")),
+  };
+  for (int processors : {1, 2}) {
+    SCOPED_TRACE(processors);
+    ExpectAnswers(RunWithFault(FaultSettings("none", processors), NamesOf(table)), table, 2);
+    const RunResult limited =
+        RunLimited(QUINTREL_EACH_FAULT_INJECTION_PATH, NamesOf(table), 4, 0, processors);
+    ExpectAnswers(limited, table, 2);
+  }
+}
+
+// A folder renamed while held: the names that the checker reaches next are answered from the
+// folder it holds, as their paths answered before the rename, until one is not there: that one is
+// looked up by its path and found in the new folder, which the names after it are answered from.
+// The FIFO holds the run on one processor until the folder is replaced.
+TEST_F(QuintrelEach, AFolderRenamedWhileHeldAnswersAsBeforeTheRename) {
+  std::filesystem::create_directory(dir_.Join("d"));
+  dir_.WriteFile("d/x.txt", "clean");
+  ASSERT_EQ(mkfifo(dir_.Join("d/fifo").c_str(), 0644), 0);
+  std::thread replacer([&] {
+    const int fd = open(dir_.Join("d/fifo").c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    std::filesystem::rename(dir_.Join("d"), dir_.Join("d.old"));
+    std::filesystem::create_directory(dir_.Join("d"));
+    dir_.WriteFile("d/x.txt", "\t");
+    dir_.WriteFile("d/y.txt", "\t");
+    close(fd);
+  });
+  // The first name of a folder is opened by its path; the folder is held from the second.
+  const RunResult result = RunWithFault(FaultSettings("none", 1),
+                                        {"d/x.txt", "d/fifo", "d/x.txt", "d/y.txt", "d/x.txt"});
+  replacer.join();
+  ExpectAnswers(
+      result,
+      {Clean("d/x.txt"), Clean("d/fifo"), Clean("d/x.txt"), Tabs("d/y.txt"), Tabs("d/x.txt")}, 1);
+}

@@ -48,38 +48,43 @@ struct Answer {
 // of these, and a checker held by a slow file is passed by at most this many names on each other.
 constexpr std::size_t kWindowPerChecker = 64;
 
-// The checkers' reader blocks, each kept from name to name instead of taken anew for each: as
-// many as checks run at once. Neither taking one nor giving it back allocates.
-class ReaderBlocks {
+// What the checkers keep from name to name, their reader blocks and held folders, instead of
+// taking them anew for each: as many as checks run at once. Neither taking one nor giving it back
+// allocates.
+class KeptByCheckers {
  public:
-  explicit ReaderBlocks(std::size_t checkers) : free_(new platform::ReaderBlock[checkers]) {}
+  explicit KeptByCheckers(std::size_t checkers) : free_(new platform::CheckerKeeps[checkers]) {}
 
-  /// A block with storage if one is free, an empty one otherwise; alone, every other block's
-  /// storage is given back first, as no other check holds one.
-  platform::ReaderBlock Take(bool alone) {
+  /// What a checker kept, if one is free, nothing otherwise; alone, what the others kept is let
+  /// go first (their blocks, their folders' descriptors), as no other check holds it.
+  platform::CheckerKeeps Take(bool alone) {
     os::LockHolder holder(lock_);
-    if (alone) {
-      for (std::size_t i = 1; i < free_count_; ++i) free_[i] = platform::ReaderBlock();
-      free_count_ = std::min<std::size_t>(free_count_, 1);
+    if (alone && free_count_ > 1) {
+      // The one kept is one whose block was had: none is let go only to be taken again.
+      for (std::size_t i = 1; i < free_count_; ++i) {
+        if (free_[i].block.IsHad()) std::swap(free_[0], free_[i]);
+      }
+      for (std::size_t i = 1; i < free_count_; ++i) free_[i] = platform::CheckerKeeps();
+      free_count_ = 1;
     }
     if (free_count_ == 0) return {};
     return std::move(free_[--free_count_]);
   }
 
-  void GiveBack(platform::ReaderBlock block) {
+  void GiveBack(platform::CheckerKeeps kept) {
     os::LockHolder holder(lock_);
-    free_[free_count_++] = std::move(block);
+    free_[free_count_++] = std::move(kept);
   }
 
  private:
   os::Lock lock_;
-  std::unique_ptr<platform::ReaderBlock[]> free_;
+  std::unique_ptr<platform::CheckerKeeps[]> free_;
   std::size_t free_count_ = 0;
 };
 
 struct Checks {
   const os::PathExpander paths;
-  ReaderBlocks& blocks;
+  KeptByCheckers& kept;
   NamesU::NameSource& source;
   const bool places;  // tell where each file's first tab stands
   // A ring of places, index modulo window, filled by whichever thread takes or checks the name.
@@ -91,30 +96,30 @@ struct Checks {
 
 // The steps of quintrel's own run, the path expansion, the existence test and the count, as far
 // as the exit code needs: the first tab decides it, and tells its place from the same read.
-Answer Check(const Checks& checks, const os::NameToCheck& name, platform::ReaderBlock* block) {
+Answer Check(const Checks& checks, const os::NameToCheck& name, platform::CheckerKeeps* kept) {
   const std::string path =
       name.open_as.empty() ? checks.paths.ExpandForOpening(name.name) : name.open_as;
   if (!checks.places) {
-    return {QuintrelU::HoldsTabs(path, block) ? ConstU::kExitTabsFound : ConstU::kExitNoTabs,
+    return {QuintrelU::HoldsTabs(path, kept) ? ConstU::kExitTabsFound : ConstU::kExitNoTabs,
             0,
             0,
             0,
             {},
             {}};
   }
-  const QuintrelU::TabPlace tab = QuintrelU::FindFirstTab(path, block);
+  const QuintrelU::TabPlace tab = QuintrelU::FindFirstTab(path, kept);
   return {
       tab.found ? ConstU::kExitTabsFound : ConstU::kExitNoTabs, 0, tab.line, tab.column, {}, {}};
 }
 
-// A check with a reader block from those kept, given back however the check ends.
-Answer CheckWithKeptBlock(const Checks& checks, const os::NameToCheck& name, bool alone) {
+// A check with what a checker kept, given back however the check ends.
+Answer CheckWithWhatWasKept(const Checks& checks, const os::NameToCheck& name, bool alone) {
   struct Loan {
-    ReaderBlocks& blocks;
-    platform::ReaderBlock block;
-    ~Loan() { blocks.GiveBack(std::move(block)); }
-  } loan = {checks.blocks, checks.blocks.Take(alone)};
-  return Check(checks, name, &loan.block);
+    KeptByCheckers& all;
+    platform::CheckerKeeps kept;
+    ~Loan() { all.GiveBack(std::move(kept)); }
+  } loan = {checks.kept, checks.kept.Take(alone)};
+  return Check(checks, name, &loan.kept);
 }
 
 // Descriptors and memory are shared with the checks running beside this one: their lack is
@@ -184,7 +189,7 @@ platform::TasksInOrder::Outcome CheckName(std::size_t index, bool alone, void* c
   const os::NameToCheck& name = checks.names[index % checks.window];
   Answer answer = {ConstU::kExitError, name.error_code, 0, 0, {}, {}};
   try {
-    if (name.error_code == 0) answer = CheckWithKeptBlock(checks, name, alone);
+    if (name.error_code == 0) answer = CheckWithWhatWasKept(checks, name, alone);
   } catch (const platform::EInOutError& error) {
     if (!alone && IsShortage(error.ErrorCode())) return {nullptr, true};
     answer = {ConstU::kExitError, error.ErrorCode(), 0, 0, {}, {}};
@@ -243,11 +248,11 @@ int CheckAndTellEach(bool places) {
   const unsigned helpers = checkers > 1 ? checkers : 0;
   const std::size_t window = helpers > 0 ? helpers * kWindowPerChecker : 1;
   // Made apart: g++ 12 frees the wrong place when a member of a braced aggregate raises.
-  ReaderBlocks blocks(std::max(helpers, 1U));
+  KeptByCheckers kept(std::max(helpers, 1U));
   std::unique_ptr<os::NameToCheck[]> names(new os::NameToCheck[window]);
   std::unique_ptr<Answer[]> answers(new Answer[window]);
   Checks checks = {
-      os::PathExpander(), blocks, source, places, window, std::move(names), std::move(answers),
+      os::PathExpander(), kept, source, places, window, std::move(names), std::move(answers),
       ConstU::kExitNoTabs};
   platform::TasksInOrder tasks(TakeName, window, helpers, CheckName, TellName, &checks);
   tasks.Run();

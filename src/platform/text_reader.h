@@ -34,10 +34,19 @@ class ReaderBlock {
   unsigned char* Block();
   /// The same, or null where it cannot be had.
   unsigned char* TryBlock() noexcept;
+  /// Whether the block has been had.
+  bool IsHad() const { return block_ != nullptr; }
 
  private:
   std::unique_ptr<unsigned char[]> storage_;
   unsigned char* block_ = nullptr;
+};
+
+/// What a checker keeps from file to file: the block it reads into, and the folder of its last
+/// file, in which the next one of the same folder is opened.
+struct CheckerKeeps {
+  ReaderBlock block;
+  os::HeldFolder folder;
 };
 
 /// Reads a named file in large blocks, to its real end: a file that grows while it is read is
@@ -61,9 +70,11 @@ class TextReader {
   // The end of a range that runs to the file's real end.
   static constexpr std::uint64_t kToTheEnd = UINT64_MAX;
 
-  /// Reads into block where it is given, into a block of its own otherwise.
-  explicit TextReader(std::string file_name, ReaderBlock* block = nullptr)
-      : file_name_(std::move(file_name)), storage_(block != nullptr ? block : &own_block_) {}
+  /// Reads into a checker's block, and opens in its folder, where they are given.
+  explicit TextReader(std::string file_name, CheckerKeeps* kept = nullptr)
+      : file_name_(std::move(file_name)),
+        storage_(kept != nullptr ? &kept->block : &own_block_),
+        folder_(kept != nullptr ? &kept->folder : nullptr) {}
   ~TextReader();
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
@@ -131,6 +142,7 @@ class TextReader {
   os::FirstRead first_read_ = {};
   ReaderBlock own_block_;
   ReaderBlock* const storage_;
+  os::HeldFolder* const folder_;
   unsigned char* block_ = nullptr;
 };
 

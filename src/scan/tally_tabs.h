@@ -26,11 +26,11 @@ struct TabPlace {
 /// file that os::TestExistence does not find raises EInOutError with its answer
 /// (kErrorFileNotFound, or the shortage that kept it from looking), as any other failure raises
 /// its own.
-/// The first block is read into block where it is given (a checker's own, kept from file to file).
-bool HoldsTabs(const std::string& expanded_path, platform::ReaderBlock* block = nullptr);
+/// A checker's block and folder, kept from file to file, are used where they are given.
+bool HoldsTabs(const std::string& expanded_path, platform::CheckerKeeps* kept = nullptr);
 
 /// The same, and where the first tab stands, from the line ends counted in the same pass.
-TabPlace FindFirstTab(const std::string& expanded_path, platform::ReaderBlock* block = nullptr);
+TabPlace FindFirstTab(const std::string& expanded_path, platform::CheckerKeeps* kept = nullptr);
 
 /// What TallyTabs does with each block it reads: appends its tabs to *tally (a TextTally);
 /// false once a byte 26 has ended the text.

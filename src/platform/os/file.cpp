@@ -2,6 +2,8 @@
 #include "platform/os/error_codes.h"
 #include "platform/os/path.h"
 
+#include <utility>
+
 namespace os {
 
 int OpenExistingFileAndReadStepByStep(const char* full_path, FileHandle* handle, FirstRead* first) {
@@ -10,6 +12,32 @@ int OpenExistingFileAndReadStepByStep(const char* full_path, FileHandle* handle,
   if (code == 0)
     first->code = ReadFromFile(*handle, first->buffer, first->size, &first->bytes_read);
   return code;
+}
+
+HeldFolder::HeldFolder(HeldFolder&& other) noexcept
+    : folder_(std::move(other.folder_)),
+      previous_folder_(std::move(other.previous_folder_)),
+      handle_(other.handle_) {
+  other.folder_.clear();
+  other.previous_folder_.clear();
+  other.handle_ = -1;
+}
+
+HeldFolder& HeldFolder::operator=(HeldFolder&& other) noexcept {
+  if (this != &other) {
+    LetGo();
+    folder_ = std::move(other.folder_);
+    previous_folder_ = std::move(other.previous_folder_);
+    handle_ = other.handle_;
+    other.folder_.clear();
+    other.previous_folder_.clear();
+    other.handle_ = -1;
+  }
+  return *this;
+}
+
+HeldFolder::~HeldFolder() {
+  LetGo();
 }
 
 }  // namespace os

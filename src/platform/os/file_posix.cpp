@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "platform/os/error_codes.h"
 #include "platform/os/file.h"
@@ -92,6 +94,56 @@ int OpenExistingFileAndRead(const char* full_path, FileHandle* handle, FirstRead
   }
   if (fd >= 0) close(fd);
   return OpenExistingFileAndReadStepByStep(full_path, handle, first);
+}
+
+void HeldFolder::LetGo() noexcept {
+  if (handle_ >= 0) close(static_cast<int>(handle_));
+  handle_ = -1;
+  folder_.clear();
+}
+
+// Only the folder's search is needed, and an O_PATH descriptor asks for no read access. One
+// that came out as a standard descriptor is not kept: output could go nowhere else.
+int HeldFolder::OpenExistingFileAndRead(const char* path, FileHandle* handle, FirstRead* first) {
+  const char* const slash = std::strrchr(path, '/');
+  if (slash == nullptr || slash == path || slash[1] == '\0') {
+    return os::OpenExistingFileAndRead(path, handle, first);
+  }
+  const std::string_view folder(path, static_cast<std::size_t>(slash - path));
+  if (folder != folder_) {
+    // A folder is held from its second name in a row: names from folders in turn gain nothing.
+    if (folder != previous_folder_) {
+      previous_folder_.assign(folder);
+      return os::OpenExistingFileAndRead(path, handle, first);
+    }
+    LetGo();
+    folder_.assign(folder);  // before the open, so that a shortage here holds nothing
+    const int fd = open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd > STDERR_FILENO) {
+      handle_ = fd;
+    } else if (fd >= 0) {
+      close(fd);
+    }
+  }
+  if (handle_ >= 0) {
+    int fd;
+    do {
+      fd = openat(static_cast<int>(handle_), slash + 1, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    } while (fd < 0 && errno == EINTR);
+    if (fd > STDERR_FILENO) {
+      first->code =
+          ResultOfRead(&first->bytes_read, [&] { return read(fd, first->buffer, first->size); });
+      if (first->code == 0 || errno != EISDIR) {
+        *handle = fd;
+        return 0;
+      }
+    }
+    if (fd >= 0) close(fd);
+    // The folder may be no longer what its path names, and its descriptor may be the one that
+    // the path needs.
+    LetGo();
+  }
+  return os::OpenExistingFileAndRead(path, handle, first);
 }
 
 int ReadFromFile(FileHandle handle, void* buffer, std::uint32_t size, std::uint32_t* bytes_read) {
