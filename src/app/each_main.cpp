@@ -100,12 +100,8 @@ Answer Check(const Checks& checks, const os::NameToCheck& name, platform::Checke
   const std::string path =
       name.open_as.empty() ? checks.paths.ExpandForOpening(name.name) : name.open_as;
   if (!checks.places) {
-    return {QuintrelU::HoldsTabs(path, kept) ? ConstU::kExitTabsFound : ConstU::kExitNoTabs,
-            0,
-            0,
-            0,
-            {},
-            {}};
+    const bool tabs = QuintrelU::HoldsTabs(path, kept);
+    return {tabs ? ConstU::kExitTabsFound : ConstU::kExitNoTabs, 0, 0, 0, {}, {}};
   }
   const QuintrelU::TabPlace tab = QuintrelU::FindFirstTab(path, kept);
   return {
