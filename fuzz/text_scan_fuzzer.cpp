@@ -26,6 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(scan.tabs == expected.tabs);
     FUZZ_CHECK(scan.ended == expected.ended);
     FUZZ_CHECK(kernels[k].count_line_ends(text, length) == CountLineEndsPlain(text, length));
+    const TextLineScan lines = kernels[k].scan_with_line_ends(text, length);
+    const TextLineScan expected_lines = ScanTextAndLineEndsPlain(text, length);
+    FUZZ_CHECK(lines.tabs == expected_lines.tabs && lines.line_ends == expected_lines.line_ends &&
+               lines.ended == expected_lines.ended);
   }
 
   // Blocks of 1 to 300 bytes, as reads of a pipe could deliver them.

@@ -25,6 +25,17 @@ TextScan ScanTextPlain(const unsigned char* data, std::size_t size) {
   return {tabs, false};
 }
 
+TextLineScan ScanTextAndLineEndsPlain(const unsigned char* data, std::size_t size) {
+  std::int64_t tabs = 0;
+  std::int64_t line_ends = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    if (data[i] == kEndOfText) return {tabs, line_ends, true};
+    tabs += data[i] == kTab;
+    line_ends += data[i] == kLineEnd;
+  }
+  return {tabs, line_ends, false};
+}
+
 std::int64_t CountLineEndsPlain(const unsigned char* data, std::size_t size) {
   std::int64_t line_ends = 0;
   for (std::size_t i = 0; i < size; ++i) line_ends += data[i] == kLineEnd;
@@ -33,6 +44,11 @@ std::int64_t CountLineEndsPlain(const unsigned char* data, std::size_t size) {
 
 TextScan ScanText(const unsigned char* data, std::size_t size) {
   static const TextScanner fastest = Fastest().scan;
+  return fastest(data, size);
+}
+
+TextLineScan ScanTextAndLineEnds(const unsigned char* data, std::size_t size) {
+  static const TextLineScanner fastest = Fastest().scan_with_line_ends;
   return fastest(data, size);
 }
 

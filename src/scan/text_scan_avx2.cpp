@@ -33,3 +33,7 @@ TextScan ScanTextAvx2(const unsigned char* data, std::size_t size) {
 std::int64_t CountLineEndsAvx2(const unsigned char* data, std::size_t size) {
   return CountLineEndsWith<Avx2>(data, size);
 }
+
+TextLineScan ScanTextAndLineEndsAvx2(const unsigned char* data, std::size_t size) {
+  return ScanTextAndLineEndsWith<Avx2>(data, size);
+}

@@ -2,8 +2,9 @@
 #include "scan/text_scan_simd.h"
 
 const TextScanKernel* TextScanKernelsFor(const CpuFeatures& cpu, std::size_t* count) {
-  static const TextScanKernel all[] = {{"neon", ScanTextNeon, CountLineEndsNeon},
-                                       {"plain", ScanTextPlain, CountLineEndsPlain}};
+  static const TextScanKernel all[] = {
+      {"neon", ScanTextNeon, CountLineEndsNeon, ScanTextAndLineEndsNeon},
+      {"plain", ScanTextPlain, CountLineEndsPlain, ScanTextAndLineEndsPlain}};
   const std::size_t first = cpu.neon ? 0 : 1;
   *count = 2 - first;
   return all + first;

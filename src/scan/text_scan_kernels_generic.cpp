@@ -2,7 +2,8 @@
 
 // Processors without the x86 or ARM vector passes count with the plain loop.
 const TextScanKernel* TextScanKernelsFor(const CpuFeatures&, std::size_t* count) {
-  static const TextScanKernel plain = {"plain", ScanTextPlain, CountLineEndsPlain};
+  static const TextScanKernel plain = {"plain", ScanTextPlain, CountLineEndsPlain,
+                                       ScanTextAndLineEndsPlain};
   *count = 1;
   return &plain;
 }

@@ -27,3 +27,7 @@ TextScan ScanTextNeon(const unsigned char* data, std::size_t size) {
 std::int64_t CountLineEndsNeon(const unsigned char* data, std::size_t size) {
   return CountLineEndsWith<Neon>(data, size);
 }
+
+TextLineScan ScanTextAndLineEndsNeon(const unsigned char* data, std::size_t size) {
+  return ScanTextAndLineEndsWith<Neon>(data, size);
+}

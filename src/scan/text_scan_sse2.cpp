@@ -31,3 +31,7 @@ TextScan ScanTextSse2(const unsigned char* data, std::size_t size) {
 std::int64_t CountLineEndsSse2(const unsigned char* data, std::size_t size) {
   return CountLineEndsWith<Sse2>(data, size);
 }
+
+TextLineScan ScanTextAndLineEndsSse2(const unsigned char* data, std::size_t size) {
+  return ScanTextAndLineEndsWith<Sse2>(data, size);
+}

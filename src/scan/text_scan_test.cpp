@@ -22,6 +22,11 @@ void ExpectSameAsPlain(const TextScanKernel& kernel, const unsigned char* data, 
   EXPECT_EQ(actual.ended, expected.ended) << kernel.name << ": " << what;
   EXPECT_EQ(kernel.count_line_ends(data, size), CountLineEndsPlain(data, size))
       << kernel.name << ": " << what;
+  const TextLineScan expected_lines = ScanTextAndLineEndsPlain(data, size);
+  const TextLineScan actual_lines = kernel.scan_with_line_ends(data, size);
+  EXPECT_EQ(actual_lines.tabs, expected_lines.tabs) << kernel.name << ": " << what;
+  EXPECT_EQ(actual_lines.line_ends, expected_lines.line_ends) << kernel.name << ": " << what;
+  EXPECT_EQ(actual_lines.ended, expected_lines.ended) << kernel.name << ": " << what;
 }
 
 TEST(TextScan, ThePlainLoopCountsTabsBeforeTheFirstCtrlZ) {
@@ -31,6 +36,13 @@ TEST(TextScan, ThePlainLoopCountsTabsBeforeTheFirstCtrlZ) {
   EXPECT_TRUE(scan.ended);
   EXPECT_EQ(ScanTextPlain(nullptr, 0).tabs, 0);
   EXPECT_FALSE(ScanTextPlain(nullptr, 0).ended);
+  // The line ends are counted to the same end.
+  const std::string lines("a\n\t\r\n\x1a\n\t", 8);
+  const TextLineScan with_lines =
+      ScanTextAndLineEndsPlain(reinterpret_cast<const unsigned char*>(lines.data()), 8);
+  EXPECT_EQ(with_lines.tabs, 1);
+  EXPECT_EQ(with_lines.line_ends, 2);
+  EXPECT_TRUE(with_lines.ended);
 }
 
 TEST(TextScan, EveryKernelMatchesThePlainLoopAtEveryAlignmentAndLength) {
@@ -72,6 +84,12 @@ TEST(TextScan, CountersNeverOverflowOnLongRunsOfTabs) {
     EXPECT_FALSE(scan.ended) << kernel.name;
     EXPECT_EQ(kernel.count_line_ends(line_ends.data(), line_ends.size()),
               static_cast<std::int64_t>(line_ends.size()))
+        << kernel.name;
+    EXPECT_EQ(kernel.scan_with_line_ends(line_ends.data(), line_ends.size()).line_ends,
+              static_cast<std::int64_t>(line_ends.size()))
+        << kernel.name;
+    EXPECT_EQ(kernel.scan_with_line_ends(tabs.data(), tabs.size()).tabs,
+              static_cast<std::int64_t>(tabs.size()))
         << kernel.name;
   }
 }
