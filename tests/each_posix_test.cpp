@@ -124,6 +124,32 @@ class QuintrelEach : public ::testing::Test {
             "quintrel-each: " + name + ": " + reason + "\n"};
   }
 
+  // Folders a, b and b/c, a link to a, and names that go from folder to folder, back, through
+  // .., the link and ., a file taken for a folder, and a full path; each with its answer.
+  std::vector<Name> MakeFolderOrders() {
+    for (const char* folder : {"a", "b", "b/c"}) {
+      std::filesystem::create_directory(dir_.Join(folder));
+    }
+    dir_.WriteFile("a/t1", "\t");
+    dir_.WriteFile("a/c1", "clean");
+    dir_.WriteFile("b/t2", "\t");
+    dir_.WriteFile("b/c/t3", "\t");
+    std::filesystem::create_directory_symlink("a", dir_.Join("link"));
+    return {Tabs("a/t1"),
+            Clean("a/c1"),
+            Tabs("b/t2"),
+            Tabs("a/t1"),
+            Unchecked("a/none", "File not found."),
+            Tabs("b/c/../t2"),
+            Tabs("link/t1"),
+            Clean("link/c1"),
+            Tabs("a/./t1"),
+            Unchecked("a/t1/x", "File not found."),
+            Unchecked("b/c", "File not found."),
+            Tabs("b/c/t3"),
+            Tabs(dir_.Join("a/t1"))};
+  }
+
   TempDir dir_;
 };
 
@@ -678,7 +704,7 @@ TEST_F(QuintrelEach, AListThatCannotBeReadOrAMisusedOptionIsTold) {
 
 // A list of any length runs in the memory of a short one: under the lowest address-space limit
 // at which a list of ten names runs, so does one of 100,000.
-TEST_F(QuintrelEach, ALongListRunsInTheMemoryOfAShortOne) {
+TEST_F(QuintrelEach, UnderALimitOfAddressSpaceALongListRunsWhereAShortOneRuns) {
   dir_.WriteFile("tab.txt", "\t");
   const auto list_of = [](int count) {
     std::string list;
@@ -733,36 +759,23 @@ TEST_F(QuintrelEach, TheFirstAnswerIsToldBeforeTheListEnds) {
 }
 
 // A checker keeps the folder of its last name open and opens the next name of that folder in it:
-// every order of folders gives the answers of the names as typed, through .. and a link, with
-// one free descriptor (which the held folder must give up for the file), on one processor and two.
+// every order of folders gives the answers of the names as typed, through .. and a link, on one
+// processor and two.
 TEST_F(QuintrelEach, NamesInAHeldFolderAreAnsweredAsTheirPathsAre) {
-  for (const char* folder : {"a", "b", "b/c"}) std::filesystem::create_directory(dir_.Join(folder));
-  dir_.WriteFile("a/t1", "\t");
-  dir_.WriteFile("a/c1", "clean");
-  dir_.WriteFile("b/t2", "\t");
-  dir_.WriteFile("b/c/t3", "\t");
-  std::filesystem::create_directory_symlink("a", dir_.Join("link"));
-  const std::vector<Name> table = {
-      Tabs("a/t1"),
-      Clean("a/c1"),
-      Tabs("b/t2"),
-      Tabs("a/t1"),
-      Unchecked("a/none", "File not found."),
-      Tabs("b/c/../t2"),
-      Tabs("link/t1"),
-      Clean("link/c1"),
-      Tabs("a/./t1"),
-      Unchecked("a/t1/x", "File not found."),
-      Unchecked("b/c", "File not found."),
-      Tabs("b/c/t3"),
-      Tabs(dir_.Join("a/t1")),
-  };
+  const std::vector<Name> table = MakeFolderOrders();
   for (int processors : {1, 2}) {
     SCOPED_TRACE(processors);
     ExpectAnswers(RunWithFault(FaultSettings("none", processors), NamesOf(table)), table, 2);
-    const RunResult limited =
-        RunLimited(QUINTREL_EACH_FAULT_INJECTION_PATH, NamesOf(table), 4, 0, processors);
-    ExpectAnswers(limited, table, 2);
+  }
+}
+
+// With one free descriptor, which the held folder must give up for the file.
+TEST_F(QuintrelEach, UnderALimitOfDescriptorsAHeldFolderGivesWayToTheFile) {
+  const std::vector<Name> table = MakeFolderOrders();
+  for (int processors : {1, 2}) {
+    SCOPED_TRACE(processors);
+    ExpectAnswers(RunLimited(QUINTREL_EACH_FAULT_INJECTION_PATH, NamesOf(table), 4, 0, processors),
+                  table, 2);
   }
 }
 
