@@ -34,29 +34,29 @@ class DocumentedExamples : public ::testing::Test {
   TempDir dir_;
 };
 
+// It tells each file with tabs or that could not be checked, and exits with the highest code.
 TEST_F(DocumentedExamples, TheReadmeShellScriptTellsEachOutcome) {
   const std::string example = DocumentedExample(README_PATH, "check.sh");
-  dir_.WriteFile("Makefile.am", "all:\n\ttrue\n");
   dir_.WriteFile("a b.txt", "clean\n");
   dir_.WriteFile("c,d.txt", "\t\n");
   struct Case {
-    std::string name;
+    std::vector<std::string> names;
     std::string out;
+    int exit_code;
   };
   const Case cases[] = {
-      {"a b.txt", ""},
-      {"c,d.txt", "c,d.txt: tabs\n"},
-      {"e f.txt", "e f.txt: could not be checked\n"},
+      {{}, "", 0},
+      {{"a b.txt"}, "", 0},
+      {{"a b.txt", "c,d.txt"}, "c,d.txt: tabs\n", 1},
+      {{"e f.txt", "c,d.txt", "a b.txt"}, "e f.txt: could not be checked\nc,d.txt: tabs\n", 2},
   };
-  std::vector<std::string> names;
-  std::string out = ReportLine(1, dir_.Join("Makefile.am"), "\n");
   for (const Case& c : cases) {
-    names.push_back(c.name);
-    out += c.out;
+    SCOPED_TRACE(c.names.size());
+    const RunResult result = RunScript(example, c.names);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.exit_code, c.exit_code);
   }
-  const RunResult result = RunScript(example, names);
-  EXPECT_EQ(result.out, out);
-  EXPECT_EQ(result.err, "Makefile.am holds tabs (or could not be read)\n");
 }
 
 TEST_F(DocumentedExamples, TheManualPagesShellScriptRefusesTabs) {

@@ -30,7 +30,7 @@ class ReaderBlock {
     return *this;
   }
 
-  /// The block, page-aligned; raises EOutOfMemory where it cannot be had.
+  /// The block, aligned to kBlockAlignment; raises EOutOfMemory where it cannot be had.
   unsigned char* Block();
   /// The same, or null where it cannot be had.
   unsigned char* TryBlock() noexcept;
@@ -61,7 +61,8 @@ class TextReader {
   // Sized by measurement (bench/): large enough that calls cost little, small enough that the
   // block is still in the processor's cache when it is counted.
   static constexpr std::size_t kBlockSize = std::size_t{512} * 1024;
-  // The system copies fastest into a page-aligned block.
+  // The system copies fastest into a block aligned to a page: 4096 bytes is one on x86-64 and
+  // most arm64 kernels, and a whole part of one where pages are larger.
   static constexpr std::size_t kBlockAlignment = 4096;
   // After a large read fails, the same region is read again in steps this small, so that a byte
   // 26 before the failing point still ends the text there and the error is met only if the text
