@@ -53,6 +53,26 @@ bool AwaitWritable(FileHandle handle) {
   return ready > 0;  // writable, or a reader gone: the next write tells which
 }
 
+// Opens name in folder (AT_FDCWD: the working folder) and makes the first read: true where that
+// answers, with the file open; false, with nothing open, where the open failed, gave a standard
+// descriptor, or opened a folder.
+bool OpenAndReadIn(int folder, const char* name, FileHandle* handle, FirstRead* first) {
+  int fd;
+  do {
+    fd = openat(folder, name, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  } while (fd < 0 && errno == EINTR);
+  if (fd > STDERR_FILENO) {
+    first->code =
+        ResultOfRead(&first->bytes_read, [&] { return read(fd, first->buffer, first->size); });
+    if (first->code == 0 || errno != EISDIR) {
+      *handle = fd;
+      return true;
+    }
+  }
+  if (fd >= 0) close(fd);
+  return false;
+}
+
 }  // namespace
 
 int OpenFileForReading(const char* name, FileHandle* handle) {
@@ -80,19 +100,7 @@ int OpenFileForReading(const char* name, FileHandle* handle) {
 // (a descriptor of 0 to 2 too: the open moves a file above them). A folder opens for reading:
 // only its read tells it apart.
 int OpenExistingFileAndRead(const char* full_path, FileHandle* handle, FirstRead* first) {
-  int fd;
-  do {
-    fd = open(full_path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  } while (fd < 0 && errno == EINTR);
-  if (fd > STDERR_FILENO) {
-    first->code =
-        ResultOfRead(&first->bytes_read, [&] { return read(fd, first->buffer, first->size); });
-    if (first->code == 0 || errno != EISDIR) {
-      *handle = fd;
-      return 0;
-    }
-  }
-  if (fd >= 0) close(fd);
+  if (OpenAndReadIn(AT_FDCWD, full_path, handle, first)) return 0;
   return OpenExistingFileAndReadStepByStep(full_path, handle, first);
 }
 
@@ -126,19 +134,7 @@ int HeldFolder::OpenExistingFileAndRead(const char* path, FileHandle* handle, Fi
     }
   }
   if (handle_ >= 0) {
-    int fd;
-    do {
-      fd = openat(static_cast<int>(handle_), slash + 1, O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    } while (fd < 0 && errno == EINTR);
-    if (fd > STDERR_FILENO) {
-      first->code =
-          ResultOfRead(&first->bytes_read, [&] { return read(fd, first->buffer, first->size); });
-      if (first->code == 0 || errno != EISDIR) {
-        *handle = fd;
-        return 0;
-      }
-    }
-    if (fd >= 0) close(fd);
+    if (OpenAndReadIn(static_cast<int>(handle_), slash + 1, handle, first)) return 0;
     // The folder may be no longer what its path names, and its descriptor may be the one that
     // the path needs.
     LetGo();
