@@ -11,6 +11,7 @@
 
 #include "app/app_name.h"
 #include "app/constants.h"
+#include "app/each_texts.h"
 #include "app/screens.h"
 #include "cmdline/name_list.h"
 #include "platform/exceptions.h"
@@ -30,8 +31,6 @@ const platform::Unit kUnits[] = {
     platform::kSystemUnit, platform::kSysUtilsUnit, ConstU::kUnit, NamesU::kUnit,
     AppU::kUnit,           QuintrelU::kUnit,
 };
-
-constexpr char kProgramName[] = "quintrel-each";
 
 // What `quintrel NAME /Q` answers, as its exit code; for a name that could not be checked, why;
 // where the first tab stands, when asked; and the lines that tell it, made with the answer.
@@ -143,38 +142,29 @@ platform::TasksInOrder::Taken TakeName(std::size_t index, bool alone, void* cont
   }
 }
 
-// One line of a name's answer, built in one piece: a run may tell thousands of them.
-std::string AnswerLine(const std::string& name, std::string_view what) {
-  constexpr std::size_t kQuotesAndColon = 8;
-  std::string line;
-  line.reserve(name.size() + kQuotesAndColon + what.size());
-  line.append(os::kNameQuote).append(name).append(os::kNameQuote);
-  line.append(os::kBeforeWhatIsTold).append(what);
-  return line;
-}
-
 // The lines that tell an answer. Made by the check, where a shortage of memory is met as any
 // other (again alone), so that telling, on whichever thread, needs no memory.
 void MakeLines(const os::NameToCheck& checked, bool places, Answer* answer) {
+  const EachTexts& texts = EachTextsHere();
   const std::string& name = checked.name;
   if (!checked.list_place.empty()) {
     // A list's entry that is no name, or a list that cannot be read on: told by its place.
-    answer->error_line.append(kProgramName).append(": ").append(checked.list_place).append(": ");
+    answer->error_line.append(kEachProgramName).append(": ").append(checked.list_place);
+    answer->error_line.append(": ");
     if (answer->error_code == os::kErrorInvalidName && name.empty()) {
       answer->error_line.append("invalid zero-length file name");
     } else {
       answer->error_line.append(platform::EInOutError(answer->error_code).Message()).append(".");
     }
   } else if (answer->exit_code == ConstU::kExitTabsFound) {
-    answer->output_line = places
-                              ? os::NameWithPlace(name, answer->line, answer->column) + "holds tabs"
-                              : AnswerLine(name, "holds tabs");
+    answer->output_line =
+        places ? texts.AnswerLineWithPlace(name, answer->line, answer->column, "holds tabs")
+               : texts.AnswerLine(name, "holds tabs");
   } else if (answer->exit_code == ConstU::kExitError) {
     // The I/O error table's words, as the failure report of quintrel would give them.
-    const platform::EInOutError reason(answer->error_code);
-    answer->error_line.append(kProgramName).append(": ").append(os::kNameQuote).append(name);
-    answer->error_line.append(os::kNameQuote).append(": ").append(reason.Message()).append(".");
-    answer->output_line = AnswerLine(name, "could not be checked");
+    answer->error_line =
+        texts.ReasonLine(name, platform::EInOutError(answer->error_code).Message());
+    answer->output_line = texts.AnswerLine(name, "could not be checked");
   }
 }
 

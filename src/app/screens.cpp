@@ -6,7 +6,7 @@
 
 #include "app/app_name.h"
 #include "app/constants.h"
-#include "platform/os/name_expansion.h"
+#include "app/each_texts.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -38,14 +38,15 @@ void ShowHelp() {
   platform::Halt(ConstU::kExitError);
 }
 
-// The switches are this system's own (os/name_expansion.h).
+// The switches are this system's own.
 void ShowEachHelp() {
+  const EachTexts& texts = EachTextsHere();
   platform::WriteLine("");
   WriteBanner();
-  platform::WriteLine(std::string("Usage: ") + os::kEachUsage);
+  platform::WriteLine(std::string("Usage: ") + texts.usage);
   WriteLines({"", "Tells each file that holds Tabs or could not be checked."});
-  for (std::size_t i = 0; i < os::kEachSwitchLineCount; ++i) {
-    platform::WriteLine(os::kEachSwitchLines[i]);
+  for (std::size_t i = 0; i < texts.switch_line_count; ++i) {
+    platform::WriteLine(texts.switch_lines[i]);
   }
   WriteLines({"", "ErrorLevel return codes:", "  0 - no file has Tabs", "  1 - a file has Tabs",
               "  2 - error"});
@@ -54,8 +55,8 @@ void ShowEachHelp() {
 
 // As a tool of this system tells a misused option: why, then how it is used, on standard error.
 void ShowEachMisuse(const std::string& why) {
-  platform::WriteErrorLine({"quintrel-each: ", why});
-  platform::WriteErrorLine({"Usage: ", os::kEachUsage});
+  platform::WriteErrorLine({kEachProgramName, ": ", why});
+  platform::WriteErrorLine({"Usage: ", EachTextsHere().usage});
   platform::Halt(ConstU::kExitError);
 }
 

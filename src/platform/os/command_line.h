@@ -1,7 +1,6 @@
 // The process's raw command line and the text rules that read it.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,15 +50,9 @@ extern const char* const kLongVersionArgument;
 /// every absolute path begins with "/", so lowering would name files that do not exist.
 extern const bool kLowerSwitchItems;
 
-/// How quintrel-each shows a name in its lines, as a script of this system writes one: the name
-/// bare and ": " before what is told of it on POSIX ("name: holds tabs"), in quotes and " "
-/// before it on Windows ("\"name\" holds tabs").
-extern const char kNameQuote[];
-extern const char kBeforeWhatIsTold[];
-
-/// How quintrel-each shows a name that holds tabs with the place of its first tab, as this
-/// system's editors and CI read a place in a file: "name:12:5: " as compilers write it on POSIX,
-/// "name(12,5): " as Visual Studio's tools write it on Windows.
-std::string NameWithPlace(const std::string& name, std::int64_t line, std::int64_t column);
+/// Whose conventions the programs follow here, for the texts that differ by them: the help
+/// screens, and how quintrel-each shows a name and the place of a tab.
+enum class SystemConventions { kPosix, kWindows };
+extern const SystemConventions kSystemConventions;
 
 }  // namespace os

@@ -33,11 +33,6 @@ const bool kArgumentsComeApart = true;
 const char* const kLongHelpArgument = "--help";
 const char* const kLongVersionArgument = "--version";
 const bool kLowerSwitchItems = false;
-const char kNameQuote[] = "";
-const char kBeforeWhatIsTold[] = ": ";
-
-std::string NameWithPlace(const std::string& name, std::int64_t line, std::int64_t column) {
-  return name + ":" + std::to_string(line) + ":" + std::to_string(column) + ": ";
-}
+const SystemConventions kSystemConventions = SystemConventions::kPosix;
 
 }  // namespace os

@@ -32,11 +32,6 @@ const bool kArgumentsComeApart = false;
 const char* const kLongHelpArgument = nullptr;
 const char* const kLongVersionArgument = nullptr;
 const bool kLowerSwitchItems = true;
-const char kNameQuote[] = "\"";
-const char kBeforeWhatIsTold[] = " ";
-
-std::string NameWithPlace(const std::string& name, std::int64_t line, std::int64_t column) {
-  return name + "(" + std::to_string(line) + "," + std::to_string(column) + "): ";
-}
+const SystemConventions kSystemConventions = SystemConventions::kWindows;
 
 }  // namespace os

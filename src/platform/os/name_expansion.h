@@ -4,7 +4,6 @@
 // --help and --version stand alone, and every other argument is a name.
 #pragma once
 
-#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,11 +72,5 @@ class NameExpansion {
   struct Walk;
   std::unique_ptr<Walk> walk_;
 };
-
-/// quintrel-each's command line and the lines that tell its switches, as the help screen shows
-/// them here.
-extern const char kEachUsage[];
-extern const char* const kEachSwitchLines[];
-extern const std::size_t kEachSwitchLineCount;
 
 }  // namespace os

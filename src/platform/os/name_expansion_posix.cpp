@@ -85,16 +85,4 @@ bool NameExpansion::Next(NameToCheck* name) {
   return true;
 }
 
-const char kEachUsage[] = "quintrel-each [-n] [--files0-from=F] FileName...";
-const char* const kEachSwitchLines[] = {
-    "  FileName   A file to check",
-    "  -n         Tell the line and column of each file's first Tab (before the names)",
-    "  --files0-from=F",
-    "             Check the names in file F, each ended by a NUL byte; F - reads them from",
-    "             standard input (before the names, and in place of them)",
-    "  --help     Display Help (as the only argument)",
-    "  --version  Display the version (as the only argument)",
-};
-const std::size_t kEachSwitchLineCount = sizeof kEachSwitchLines / sizeof kEachSwitchLines[0];
-
 }  // namespace os

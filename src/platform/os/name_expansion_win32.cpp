@@ -10,6 +10,7 @@
 #include "platform/os/name_expansion_win32.h"
 #include "platform/os/path_win32.h"
 #include "platform/os/verbatim_path_win32.h"
+#include "platform/os/wildcard_match.h"
 
 namespace os {
 namespace {
@@ -26,15 +27,15 @@ std::size_t FolderPartLength(std::wstring_view name) {
   return separator == std::wstring_view::npos ? 0 : separator + 1;
 }
 
-// A character is one code point: a surrogate pair is one, as "?" takes it.
-std::size_t CharacterLength(std::wstring_view text, std::size_t at) {
-  return IS_HIGH_SURROGATE(text[at]) && at + 1 < text.size() && IS_LOW_SURROGATE(text[at + 1]) ? 2
-                                                                                               : 1;
+// Neither a pattern nor under /S: checked as given, as quintrel would check it.
+bool NameStandsForItself(std::wstring_view name, bool below) {
+  return !below && !IsPattern(name.substr(FolderPartLength(name)));
 }
 
-bool SameCharacter(std::wstring_view a, std::wstring_view b) {
-  return a == b || CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
-                                        static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+// The file system's comparison of names: ordinal, case ignored.
+bool SameIgnoringCaseOrdinally(std::wstring_view a, std::wstring_view b) {
+  return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
 struct FolderEntry {
@@ -122,36 +123,7 @@ void TakeList(const Argument& argument, EachRequest* request) {
 }  // namespace
 
 bool NameMatchesPattern(std::wstring_view pattern, std::wstring_view name) {
-  if (pattern == L"*.*") return true;
-  if (pattern == L"*.") return name.find(L'.') == std::wstring_view::npos;
-  // Each "*" first takes nothing, then one character more each time what follows it fails.
-  std::size_t p = 0;
-  std::size_t n = 0;
-  std::size_t after_star = std::wstring_view::npos;
-  std::size_t star_took_to = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && pattern[p] == L'*') {
-      after_star = ++p;
-      star_took_to = n;
-      continue;
-    }
-    if (p < pattern.size()) {
-      const std::size_t pattern_length = CharacterLength(pattern, p);
-      const std::size_t name_length = CharacterLength(name, n);
-      if (pattern[p] == L'?' ||
-          SameCharacter(pattern.substr(p, pattern_length), name.substr(n, name_length))) {
-        p += pattern_length;
-        n += name_length;
-        continue;
-      }
-    }
-    if (after_star == std::wstring_view::npos) return false;
-    star_took_to += CharacterLength(name, star_took_to);
-    n = star_took_to;
-    p = after_star;
-  }
-  while (p < pattern.size() && pattern[p] == L'*') ++p;
-  return p == pattern.size();
+  return WildcardMatches(pattern, name, SameIgnoringCaseOrdinally);
 }
 
 // One that the code page cannot hold exactly could name another file, and is told with its own
@@ -221,9 +193,7 @@ struct NameExpansion::Walk {
 };
 
 bool NameExpansion::StandsForItself(const Argument& argument, bool below) {
-  if (argument.error_code != 0) return true;
-  const std::wstring wide = WideText(argument.text);
-  return !below && !IsPattern(std::wstring_view(wide).substr(FolderPartLength(wide)));
+  return argument.error_code != 0 || NameStandsForItself(WideText(argument.text), below);
 }
 
 NameExpansion::NameExpansion(bool below) : walk_(new Walk()) {
@@ -238,22 +208,21 @@ void NameExpansion::Begin(Argument argument) {
   walk_->walking = false;
 }
 
-// A name that is neither a pattern nor under /S is checked as given, as quintrel would check it.
 // A list's line whose bytes the code page does not read back as they are (invalid UTF-8 among
 // them) could name another file, as a typed name that it cannot hold could.
 bool NameExpansion::Walk::TakeArgument(NameToCheck* name) {
+  const std::wstring wide = argument.error_code == 0 ? WideText(argument.text) : std::wstring();
   if (argument.error_code == 0) {
     std::string exact;
-    if (ExactAnsiName(WideText(argument.text), &exact) != 0 || exact != argument.text) {
+    if (ExactAnsiName(wide, &exact) != 0 || exact != argument.text) {
       argument.error_code = ERROR_INVALID_NAME;
     }
   }
-  if (StandsForItself(argument, below)) {
+  if (argument.error_code != 0 || NameStandsForItself(wide, below)) {
     *name = {argument.text, argument.error_code};
     begun = true;
     return true;
   }
-  const std::wstring wide = WideText(argument.text);
   const std::size_t folder_length = FolderPartLength(wide);
   std::wstring last = wide.substr(folder_length);
   const std::wstring typed_folder = wide.substr(0, folder_length);
@@ -333,16 +302,5 @@ bool NameExpansion::Next(NameToCheck* name) {
   if (!walk_->begun && walk_->TakeArgument(name)) return true;
   return walk_->walking && walk_->NextFound(name);
 }
-
-const char kEachUsage[] = "quintrel-each [/S] [/N] [/F:File] FileName...";
-const char* const kEachSwitchLines[] = {
-    "  FileName   A file to check; * and ? in its last part match every file",
-    "  /S         Also match in every folder below",
-    "  /N         Tell the line and column of each file's first Tab",
-    "  /F:File    Check the names in File, one a line, in place of names typed here;",
-    "             /F:/ reads them from standard input",
-    "  /?         Display Help",
-};
-const std::size_t kEachSwitchLineCount = sizeof kEachSwitchLines / sizeof kEachSwitchLines[0];
 
 }  // namespace os

@@ -9,9 +9,8 @@
 
 namespace os {
 
-/// Whether a long name matches a pattern: "*" matches any run of characters, none too; "?"
-/// exactly one; any other character itself, compared as the file system compares names (ordinal,
-/// case ignored). "*.*" matches every name and "*." every name without a dot, as users type them.
+/// Whether a long name matches a pattern by the wildcard rules (wildcard_match.h), its characters
+/// compared as the file system compares names: ordinal, case ignored.
 bool NameMatchesPattern(std::wstring_view pattern, std::wstring_view name);
 
 /// Whether /S enters a folder entry, by its attributes and, for a reparse point, its tag: a name

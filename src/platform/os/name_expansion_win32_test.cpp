@@ -10,51 +10,21 @@
 
 namespace {
 
-TEST(NameExpansionWin32, PatternsMatchLongNamesByTheirOwnRules) {
+// The wildcard rules are the portable matcher's (wildcard_match_test.cpp); here, the comparison
+// of characters that the file system brings to them: case ignored beyond ASCII, and no short name.
+TEST(NameExpansionWin32, PatternsCompareCharactersAsTheFileSystemDoes) {
   struct Case {
     const wchar_t* pattern;
     const wchar_t* name;
     bool matches;
   };
   const Case cases[] = {
-      // Names that only a short name (NOTES~1.TXT, PAGE~1.HTM, X~1.CPP) would match.
-      {L"*.txt", L"notes.txt", true},
-      {L"*.txt", L"notes.txt~", false},
-      {L"*.txt", L"a.txtx", false},
-      {L"*.htm", L"page.html", false},
-      {L"*.cpp", L"x.cppm", false},
-      // Case ignored, as the file system compares names, beyond ASCII too.
       {L"*.TxT", L"A.tXt", true},
       {L"\x00e4*", L"\x00c4pfel.txt", true},
       {L"\x0416*.txt", L"\x0436\x0443\x043a.txt", true},
-      // Several dots; "*" taking none, one, or the rest.
-      {L"*.txt", L"a.b.c.txt", true},
-      {L"*.txt", L".txt", true},
-      {L"a*b*c", L"abc", true},
-      {L"a*b*c", L"aXXbYYc", true},
-      {L"a*b*c", L"acb", false},
-      {L"*", L"noext", true},
-      {L"notes*", L"notes", true},
-      {L"notes**", L"notes", true},
-      {L"*", L"a.b", true},
-      // The two habits.
-      {L"*.*", L"noext", true},
-      {L"*.*", L"a.b", true},
-      {L"*.", L"noext", true},
-      {L"*.", L"a.b", false},
-      // "?" is exactly one character: at the end, before the dot, and a surrogate pair as one.
-      {L"t?.txt", L"t.txt", false},
-      {L"t?.txt", L"t1.txt", true},
-      {L"t?.txt", L"t12.txt", false},
-      {L"notes.tx?", L"notes.txt", true},
-      {L"notes.tx?", L"notes.tx", false},
-      {L"note?.txt", L"notes.txt", true},
-      {L"note?.txt", L"note.txt", false},
+      {L"\x0416*.txt", L"\x0437.txt", false},
+      {L"*.txt", L"notes.txt~", false},
       {L"?.txt", L"\xd83d\xde00.txt", true},
-      {L"??.txt", L"\xd83d\xde00.txt", false},
-      // Characters that mean something to a shell are only characters here.
-      {L"[a]*", L"[a]b.txt", true},
-      {L"[a]*", L"a.txt", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::wstring(c.pattern) + L" " + c.name);
