@@ -50,7 +50,7 @@ bool HoldsTabs(const char* name, unsigned char* block, HeldFolder* held) {
   for (;;) {
     const ssize_t count = read(fd, block, platform::TextReader::kBlockSize);
     if (count <= 0) break;
-    const TextScan scan = ScanText(block, static_cast<std::size_t>(count));
+    const QuintrelU::TextScan scan = QuintrelU::ScanText(block, static_cast<std::size_t>(count));
     found = scan.tabs > 0;
     if (found || scan.ended) break;
   }

@@ -17,7 +17,7 @@ std::vector<unsigned char> SampleText(std::size_t size) {
   return text;
 }
 
-void BM_Kernel(benchmark::State& state, TextScanner scan) {
+void BM_Kernel(benchmark::State& state, QuintrelU::TextScanner scan) {
   const std::vector<unsigned char> text = SampleText(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(scan(text.data(), text.size()));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
@@ -34,7 +34,7 @@ const std::int64_t kInMemory = 256 << 20;
 
 int RegisterKernels() {
   std::size_t count;
-  const TextScanKernel* kernels = AvailableTextScanKernels(&count);
+  const QuintrelU::TextScanKernel* kernels = QuintrelU::AvailableTextScanKernels(&count);
   for (std::size_t i = 0; i < count; ++i) {
     benchmark::RegisterBenchmark((std::string("ScanText/") + kernels[i].name).c_str(), BM_Kernel,
                                  kernels[i].scan)

@@ -39,7 +39,7 @@ long long ScanMapped(int fd, std::size_t size, unsigned threads) {
     workers.emplace_back([&, i] {
       const std::size_t begin = std::min(size, i * part);
       const std::size_t end = std::min(size, begin + part);
-      tabs[i] = ScanText(bytes + begin, end - begin).tabs;
+      tabs[i] = QuintrelU::ScanText(bytes + begin, end - begin).tabs;
     });
   }
   for (std::thread& worker : workers) worker.join();

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "check.h"
+#include "scan/block_tally.h"
 #include "scan/parallel_count.h"
-#include "scan/tally_tabs.h"
 #include "scan/text_scan.h"
 #include "scan/text_tally.h"
 
@@ -71,7 +71,7 @@ void CheckParallelReadAgainstOnePass(const ParallelReadCase& c, const unsigned c
   const std::size_t present = std::min<std::uint64_t>(length, g_end_met_at);
   const bool failure_met = g_failing_offset < present;
   const std::size_t readable = failure_met ? g_failing_offset / kStep * kStep : present;
-  const TextScan one_pass = ScanTextPlain(text, readable);
+  const QuintrelU::TextScan one_pass = QuintrelU::ScanTextPlain(text, readable);
   const bool fails = failure_met && !one_pass.ended && (!c.up_to_first_tab || one_pass.tabs == 0);
   const auto count_block = c.with_place        ? QuintrelU::FindTabPlaceInBlock
                            : c.up_to_first_tab ? QuintrelU::FindTabInBlock
@@ -85,7 +85,7 @@ void CheckParallelReadAgainstOnePass(const ParallelReadCase& c, const unsigned c
   g_text_file = status.st_ino;
   platform::TextReader reader("/proc/self/fd/" + std::to_string(fd));
   FUZZ_CHECK(reader.Open() == 0);
-  TextTally tally;
+  QuintrelU::TextTally tally;
   const StopAtCheck stop(c.stop_at_check);
   int code = QuintrelU::CountTabsInParallel(
       reader, 0, length, {c.workers, c.chunk_size, c.chunks_ahead}, stop, count_block, &tally);
@@ -103,7 +103,7 @@ void CheckParallelReadAgainstOnePass(const ParallelReadCase& c, const unsigned c
     const auto before = static_cast<std::size_t>(first_tab - text);
     std::size_t line_start = before;
     while (line_start > 0 && text[line_start - 1] != '\n') --line_start;
-    FUZZ_CHECK(tally.line_ends == CountLineEndsPlain(text, before));
+    FUZZ_CHECK(tally.line_ends == QuintrelU::CountLineEndsPlain(text, before));
     FUZZ_CHECK(tally.line_bytes == static_cast<std::int64_t>(before - line_start));
   }
   if (c.up_to_first_tab) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "check.h"
+#include "scan/block_tally.h"
 #include "scan/tally_tabs.h"
 #include "scan/text_scan.h"
 #include "scan/text_tally.h"
@@ -17,23 +18,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::uint32_t seed = data[0] * 2654435761u + 1;
   const unsigned char* text = data + 1;
   const std::size_t length = size - 1;
-  const TextScan expected = ScanTextPlain(text, length);
+  const QuintrelU::TextScan expected = QuintrelU::ScanTextPlain(text, length);
 
   std::size_t kernel_count;
-  const TextScanKernel* kernels = AvailableTextScanKernels(&kernel_count);
+  const QuintrelU::TextScanKernel* kernels = QuintrelU::AvailableTextScanKernels(&kernel_count);
   for (std::size_t k = 0; k < kernel_count; ++k) {
-    const TextScan scan = kernels[k].scan(text, length);
+    const QuintrelU::TextScan scan = kernels[k].scan(text, length);
     FUZZ_CHECK(scan.tabs == expected.tabs);
     FUZZ_CHECK(scan.ended == expected.ended);
-    FUZZ_CHECK(kernels[k].count_line_ends(text, length) == CountLineEndsPlain(text, length));
-    const TextLineScan lines = kernels[k].scan_with_line_ends(text, length);
-    const TextLineScan expected_lines = ScanTextAndLineEndsPlain(text, length);
+    FUZZ_CHECK(kernels[k].count_line_ends(text, length) ==
+               QuintrelU::CountLineEndsPlain(text, length));
+    const QuintrelU::TextLineScan lines = kernels[k].scan_with_line_ends(text, length);
+    const QuintrelU::TextLineScan expected_lines =
+        QuintrelU::ScanTextAndLineEndsPlain(text, length);
     FUZZ_CHECK(lines.tabs == expected_lines.tabs && lines.line_ends == expected_lines.line_ends &&
                lines.ended == expected_lines.ended);
   }
 
   // Blocks of 1 to 300 bytes, as reads of a pipe could deliver them.
-  TextTally total;
+  QuintrelU::TextTally total;
   for (std::size_t at = 0; at < length;) {
     seed = seed * 1103515245u + 12345u;
     const std::size_t block = std::min<std::size_t>(1 + (seed >> 16) % 300, length - at);

@@ -7,7 +7,6 @@
 #include "platform/os/lock.h"
 #include "platform/os/process.h"
 #include "platform/os/thread.h"
-#include "scan/tally_tabs.h"
 
 namespace QuintrelU {
 namespace {

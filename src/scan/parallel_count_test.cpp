@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "chunk_size.h"
-#include "scan/tally_tabs.h"
+#include "scan/block_tally.h"
 #include "scan/text_scan.h"
 #include "scan/text_tally.h"
 #include "temp_dir.h"

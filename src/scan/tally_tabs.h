@@ -32,17 +32,6 @@ bool HoldsTabs(const std::string& expanded_path, platform::CheckerKeeps* kept = 
 /// The same, and where the first tab stands, from the line ends counted in the same pass.
 TabPlace FindFirstTab(const std::string& expanded_path, platform::CheckerKeeps* kept = nullptr);
 
-/// What TallyTabs does with each block it reads: appends its tabs to *tally (a TextTally);
-/// false once a byte 26 has ended the text.
-bool CountTabsInBlock(platform::ByteBlock block, void* tally);
-
-/// What HoldsTabs does with each block: the same, and false once a tab has decided the answer.
-bool FindTabInBlock(platform::ByteBlock block, void* tally);
-
-/// What FindFirstTab does with each block: the same, with the line ends and the line's bytes
-/// before the first tab.
-bool FindTabPlaceInBlock(platform::ByteBlock block, void* tally);
-
 extern const platform::Unit kUnit;
 
 }  // namespace QuintrelU

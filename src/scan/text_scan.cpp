@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+namespace QuintrelU {
 namespace {
 constexpr unsigned char kTab = 9;
 constexpr unsigned char kLineEnd = 10;
@@ -72,3 +73,5 @@ std::size_t BytesAfterLastLineEnd(const unsigned char* data, std::size_t size) {
   while (end > 0 && data[end - 1] != kLineEnd) --end;
   return size - end;
 }
+
+}  // namespace QuintrelU

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace QuintrelU {
+
 /// What one pass over a block found.
 struct TextScan {
   std::int64_t tabs;  // bytes 9 before the end of the text
@@ -60,3 +62,5 @@ const TextScanKernel* TextScanKernelsFor(const CpuFeatures& cpu, std::size_t* co
 
 /// The same for this processor.
 const TextScanKernel* AvailableTextScanKernels(std::size_t* count);
+
+}  // namespace QuintrelU

@@ -3,6 +3,7 @@
 #include "scan/text_scan_simd.h"
 #include "scan/text_scan_vector.h"
 
+namespace QuintrelU {
 namespace {
 
 struct Avx2 {
@@ -37,3 +38,5 @@ std::int64_t CountLineEndsAvx2(const unsigned char* data, std::size_t size) {
 TextLineScan ScanTextAndLineEndsAvx2(const unsigned char* data, std::size_t size) {
   return ScanTextAndLineEndsWith<Avx2>(data, size);
 }
+
+}  // namespace QuintrelU

@@ -1,6 +1,8 @@
 #include "platform/os/cpu.h"
 #include "scan/text_scan_simd.h"
 
+namespace QuintrelU {
+
 const TextScanKernel* TextScanKernelsFor(const CpuFeatures& cpu, std::size_t* count) {
   static const TextScanKernel all[] = {
       {"neon", ScanTextNeon, CountLineEndsNeon, ScanTextAndLineEndsNeon},
@@ -13,3 +15,5 @@ const TextScanKernel* TextScanKernelsFor(const CpuFeatures& cpu, std::size_t* co
 const TextScanKernel* AvailableTextScanKernels(std::size_t* count) {
   return TextScanKernelsFor({false, false, os::CpuHasNeon()}, count);
 }
+
+}  // namespace QuintrelU

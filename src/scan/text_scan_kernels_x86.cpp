@@ -1,6 +1,8 @@
 #include "platform/os/cpu.h"
 #include "scan/text_scan_simd.h"
 
+namespace QuintrelU {
+
 const TextScanKernel* TextScanKernelsFor(const CpuFeatures& cpu, std::size_t* count) {
   static const TextScanKernel all[] = {
       {"avx2", ScanTextAvx2, CountLineEndsAvx2, ScanTextAndLineEndsAvx2},
@@ -15,3 +17,5 @@ const TextScanKernel* TextScanKernelsFor(const CpuFeatures& cpu, std::size_t* co
 const TextScanKernel* AvailableTextScanKernels(std::size_t* count) {
   return TextScanKernelsFor({os::CpuHasSse2(), os::CpuHasAvx2(), false}, count);
 }
+
+}  // namespace QuintrelU

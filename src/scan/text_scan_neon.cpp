@@ -3,6 +3,7 @@
 #include "scan/text_scan_simd.h"
 #include "scan/text_scan_vector.h"
 
+namespace QuintrelU {
 namespace {
 
 struct Neon {
@@ -31,3 +32,5 @@ std::int64_t CountLineEndsNeon(const unsigned char* data, std::size_t size) {
 TextLineScan ScanTextAndLineEndsNeon(const unsigned char* data, std::size_t size) {
   return ScanTextAndLineEndsWith<Neon>(data, size);
 }
+
+}  // namespace QuintrelU

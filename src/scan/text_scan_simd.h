@@ -3,6 +3,8 @@
 
 #include "scan/text_scan.h"
 
+namespace QuintrelU {
+
 TextScan ScanTextSse2(const unsigned char* data, std::size_t size);
 std::int64_t CountLineEndsSse2(const unsigned char* data, std::size_t size);
 TextLineScan ScanTextAndLineEndsSse2(const unsigned char* data, std::size_t size);
@@ -12,3 +14,5 @@ TextLineScan ScanTextAndLineEndsAvx2(const unsigned char* data, std::size_t size
 TextScan ScanTextNeon(const unsigned char* data, std::size_t size);
 std::int64_t CountLineEndsNeon(const unsigned char* data, std::size_t size);
 TextLineScan ScanTextAndLineEndsNeon(const unsigned char* data, std::size_t size);
+
+}  // namespace QuintrelU

@@ -3,6 +3,7 @@
 #include "scan/text_scan_simd.h"
 #include "scan/text_scan_vector.h"
 
+namespace QuintrelU {
 namespace {
 
 struct Sse2 {
@@ -35,3 +36,5 @@ std::int64_t CountLineEndsSse2(const unsigned char* data, std::size_t size) {
 TextLineScan ScanTextAndLineEndsSse2(const unsigned char* data, std::size_t size) {
   return ScanTextAndLineEndsWith<Sse2>(data, size);
 }
+
+}  // namespace QuintrelU

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+namespace QuintrelU {
 namespace {
 
 std::vector<TextScanKernel> Kernels() {
@@ -163,3 +164,5 @@ TEST(TextScan, TheBytesAfterTheLastLineEndAreFoundAtEveryPlace) {
     }
   }
 }
+
+}  // namespace QuintrelU

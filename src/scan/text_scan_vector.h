@@ -14,6 +14,7 @@
 
 #include "scan/text_scan.h"
 
+namespace QuintrelU {
 namespace {  // NOLINT(cert-dcl59-cpp): each instantiation stays in its own file, as said above
 
 // With kLineEnds, the compares against 10 are counted the same way in the same step, for telling
@@ -108,3 +109,4 @@ std::int64_t CountLineEndsWith(const unsigned char* data, std::size_t size) {
 }
 
 }  // namespace
+}  // namespace QuintrelU

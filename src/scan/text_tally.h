@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace QuintrelU {
+
 struct TextTally {
   std::int64_t tabs = 0;
   // Where the place is asked for: the line ends (bytes 10) before the first tab, or in the whole
@@ -20,3 +22,5 @@ struct TextTally {
     tabs += later.tabs;
   }
 };
+
+}  // namespace QuintrelU
