@@ -1,5 +1,7 @@
 #include "app/each_texts.h"
 
+#include <iterator>
+
 namespace {
 
 const char* const kPosixSwitchLines[] = {
@@ -21,17 +23,12 @@ const char* const kWindowsSwitchLines[] = {
     "  /?         Display Help",
 };
 
-template <std::size_t kCount>
-constexpr std::size_t CountOf(const char* const (&)[kCount]) {
-  return kCount;
-}
-
 // In the order of os::SystemConventions.
-const EachTexts kTextsByConventions[] = {
+constexpr EachTexts kTextsByConventions[] = {
     {"quintrel-each [-n] [--files0-from=F] FileName...", kPosixSwitchLines,
-     CountOf(kPosixSwitchLines), "", ": ", ":", ":", ": "},
+     std::size(kPosixSwitchLines), "", ": ", ":", ":", ": "},
     {"quintrel-each [/S] [/N] [/F:File] FileName...", kWindowsSwitchLines,
-     CountOf(kWindowsSwitchLines), "\"", " ", "(", ",", "): "},
+     std::size(kWindowsSwitchLines), "\"", " ", "(", ",", "): "},
 };
 
 }  // namespace
