@@ -6,7 +6,6 @@
 #include <exception>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "app/app_name.h"
@@ -15,7 +14,6 @@
 #include "app/screens.h"
 #include "cmdline/name_list.h"
 #include "platform/exceptions.h"
-#include "platform/os/command_line.h"
 #include "platform/os/error_codes.h"
 #include "platform/os/lock.h"
 #include "platform/os/path.h"

@@ -15,23 +15,16 @@ int OpenExistingFileAndReadStepByStep(const char* full_path, FileHandle* handle,
 }
 
 HeldFolder::HeldFolder(HeldFolder&& other) noexcept
-    : folder_(std::move(other.folder_)),
-      previous_folder_(std::move(other.previous_folder_)),
-      handle_(other.handle_) {
-  other.folder_.clear();
-  other.previous_folder_.clear();
-  other.handle_ = -1;
-}
+    : folder_(std::exchange(other.folder_, {})),
+      previous_folder_(std::exchange(other.previous_folder_, {})),
+      handle_(std::exchange(other.handle_, -1)) {}
 
 HeldFolder& HeldFolder::operator=(HeldFolder&& other) noexcept {
   if (this != &other) {
     LetGo();
-    folder_ = std::move(other.folder_);
-    previous_folder_ = std::move(other.previous_folder_);
-    handle_ = other.handle_;
-    other.folder_.clear();
-    other.previous_folder_.clear();
-    other.handle_ = -1;
+    folder_ = std::exchange(other.folder_, {});
+    previous_folder_ = std::exchange(other.previous_folder_, {});
+    handle_ = std::exchange(other.handle_, -1);
   }
   return *this;
 }
