@@ -2,10 +2,8 @@
 // take the names in turn, open each, read it in blocks, scan them with the project's counting
 // pass, stop at the first tab before any Ctrl-Z, and close it; then the names that hold tabs are
 // written in the order given. No promise of the program's is kept: a missing or unreadable file
-// is skipped, a file that changes meanwhile gets whatever was read, no signal is heeded. With
-// --held-folders each thread keeps the folder of its last name open and opens the next name of
-// the same folder in it (openat), so that the system walks only the last part of its path.
-// Usage: quintrel_each_floor [--held-folders] THREADS NAME...
+// is skipped, a file that changes meanwhile gets whatever was read, no signal is heeded.
+// Usage: quintrel_each_floor THREADS NAME...
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,10 +11,8 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -25,26 +21,8 @@
 
 namespace {
 
-// The folder of a thread's last name, kept open.
-struct HeldFolder {
-  std::string folder;
-  int fd = -1;
-};
-
-int OpenInHeldFolder(const char* name, HeldFolder* held) {
-  const char* slash = std::strrchr(name, '/');
-  if (slash == nullptr) return open(name, O_RDONLY | O_CLOEXEC);
-  const std::string_view folder(name, static_cast<std::size_t>(slash - name));
-  if (held->fd < 0 || folder != held->folder) {
-    if (held->fd >= 0) close(held->fd);
-    held->folder.assign(folder);
-    held->fd = open(held->folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  }
-  return openat(held->fd, slash + 1, O_RDONLY | O_CLOEXEC);
-}
-
-bool HoldsTabs(const char* name, unsigned char* block, HeldFolder* held) {
-  const int fd = held != nullptr ? OpenInHeldFolder(name, held) : open(name, O_RDONLY | O_CLOEXEC);
+bool HoldsTabs(const char* name, unsigned char* block) {
+  const int fd = open(name, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   bool found = false;
   for (;;) {
@@ -61,14 +39,8 @@ bool HoldsTabs(const char* name, unsigned char* block, HeldFolder* held) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool held_folders = argc > 1 && std::strcmp(argv[1], "--held-folders") == 0;
-  if (held_folders) {
-    --argc;
-    ++argv;
-  }
   if (argc < 2) {
-    static_cast<void>(
-        std::fprintf(stderr, "usage: %s [--held-folders] THREADS NAME...\n", argv[0]));
+    static_cast<void>(std::fprintf(stderr, "usage: %s THREADS NAME...\n", argv[0]));
     return 2;
   }
   const unsigned threads = static_cast<unsigned>(std::max(1L, std::strtol(argv[1], nullptr, 10)));
@@ -82,12 +54,9 @@ int main(int argc, char** argv) {
       constexpr std::size_t kAlignment = platform::TextReader::kBlockAlignment;
       void* block = nullptr;
       if (posix_memalign(&block, kAlignment, platform::TextReader::kBlockSize) != 0) std::abort();
-      HeldFolder held;
       for (int index; (index = next++) < count;) {
-        holds_tabs[index] = HoldsTabs(names[index], static_cast<unsigned char*>(block),
-                                      held_folders ? &held : nullptr);
+        holds_tabs[index] = HoldsTabs(names[index], static_cast<unsigned char*>(block));
       }
-      if (held.fd >= 0) close(held.fd);
       std::free(block);
     });
   }

@@ -247,7 +247,6 @@ first_tab_commands() {  # folder, file of names, the command's prefix
   local folder=$1 names=$2 pin=$3
   printf '%s\n' \
     "the floor: 2 threads that open, read and close, and stop at the first tab@@cd $folder && $pin xargs -0 -a $names $each_floor 2" \
-    "the floor with held folders: each thread opens a name in its last one (openat)@@cd $folder && $pin xargs -0 -a $names $each_floor --held-folders 2" \
     "quintrel-each --files0-from=F@@cd $folder && $pin $quintrel_each --files0-from=$names" \
     "quintrel-each@@cd $folder && $pin xargs -0 -a $names $quintrel_each" \
     "quintrel-each -n, each first tab's line and column@@cd $folder && $pin xargs -0 -a $names $quintrel_each -n" \

@@ -758,10 +758,9 @@ TEST_F(QuintrelEach, TheFirstAnswerIsToldBeforeTheListEnds) {
   }
 }
 
-// A checker keeps the folder of its last name open and opens the next name of that folder in it:
-// every order of folders gives the answers of the names as typed, through .. and a link, on one
-// processor and two.
-TEST_F(QuintrelEach, NamesInAHeldFolderAreAnsweredAsTheirPathsAre) {
+// Names from folders in every order, through .. and a link, on one processor and two: each is
+// answered as typed.
+TEST_F(QuintrelEach, NamesFromFoldersInAnyOrderAreAnsweredAsTheirPathsAre) {
   const std::vector<Name> table = MakeFolderOrders();
   for (int processors : {1, 2}) {
     SCOPED_TRACE(processors);
@@ -769,8 +768,8 @@ TEST_F(QuintrelEach, NamesInAHeldFolderAreAnsweredAsTheirPathsAre) {
   }
 }
 
-// With one free descriptor, which the held folder must give up for the file.
-TEST_F(QuintrelEach, UnderALimitOfDescriptorsAHeldFolderGivesWayToTheFile) {
+// With one free descriptor: nothing the program keeps from an earlier name may take it.
+TEST_F(QuintrelEach, UnderALimitOfDescriptorsNamesFromFoldersInAnyOrderAreAnswered) {
   const std::vector<Name> table = MakeFolderOrders();
   for (int processors : {1, 2}) {
     SCOPED_TRACE(processors);
@@ -779,28 +778,54 @@ TEST_F(QuintrelEach, UnderALimitOfDescriptorsAHeldFolderGivesWayToTheFile) {
   }
 }
 
-// A folder renamed while held: the names that the checker reaches next are answered from the
-// folder it holds, as their paths answered before the rename, until one is not there: that one is
-// looked up by its path and found in the new folder, which the names after it are answered from.
-// The FIFO holds the run on one processor until the folder is replaced.
-TEST_F(QuintrelEach, AFolderRenamedWhileHeldAnswersAsBeforeTheRename) {
-  std::filesystem::create_directory(dir_.Join("d"));
-  dir_.WriteFile("d/x.txt", "clean");
-  ASSERT_EQ(mkfifo(dir_.Join("d/fifo").c_str(), 0644), 0);
-  std::thread replacer([&] {
-    const int fd = open(dir_.Join("d/fifo").c_str(), O_WRONLY);
-    ASSERT_GE(fd, 0);
-    std::filesystem::rename(dir_.Join("d"), dir_.Join("d.old"));
-    std::filesystem::create_directory(dir_.Join("d"));
-    dir_.WriteFile("d/x.txt", "\t");
-    dir_.WriteFile("d/y.txt", "\t");
-    close(fd);
-  });
-  // The first name of a folder is opened by its path; the folder is held from the second.
-  const RunResult result = RunWithFault(FaultSettings("none", 1),
-                                        {"d/x.txt", "d/fifo", "d/x.txt", "d/y.txt", "d/x.txt"});
-  replacer.join();
-  ExpectAnswers(
-      result,
-      {Clean("d/x.txt"), Clean("d/fifo"), Clean("d/x.txt"), Tabs("d/y.txt"), Tabs("d/x.txt")}, 1);
+// A folder replaced in the middle of a run: each name after it is answered from the folder that
+// its path names when it is checked, never from the one an earlier name of the same folder found.
+// The FIFO holds the run on one processor until the folder is replaced: renamed and made anew, or
+// a link to it pointed at another.
+TEST_F(QuintrelEach, AFolderReplacedDuringTheRunIsAnsweredFromTheNewOne) {
+  struct Case {
+    const char* what;
+    bool absolute;
+    bool through_link;
+  };
+  for (const Case& c : {Case{"renamed, relative names", false, false},
+                        Case{"renamed, absolute names", true, false},
+                        Case{"link pointed elsewhere", false, true}}) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    std::filesystem::create_directory(dir.Join("d"));
+    dir.WriteFile("d/x.txt", "clean");
+    ASSERT_EQ(mkfifo(dir.Join("d/fifo").c_str(), 0644), 0);
+    if (c.through_link) std::filesystem::create_directory_symlink("d", dir.Join("link"));
+    std::thread replacer([&] {
+      const int fd = open(dir.Join("d/fifo").c_str(), O_WRONLY);
+      if (fd < 0) return;  // the run failed; its answers tell
+      if (c.through_link) {
+        std::filesystem::create_directory(dir.Join("e"));
+        dir.WriteFile("e/x.txt", "\t");
+        std::filesystem::create_directory_symlink("e", dir.Join("link.new"));
+        std::filesystem::rename(dir.Join("link.new"), dir.Join("link"));
+      } else {
+        std::filesystem::rename(dir.Join("d"), dir.Join("d.old"));
+        std::filesystem::create_directory(dir.Join("d"));
+        dir.WriteFile("d/x.txt", "\t");
+      }
+      close(fd);
+    });
+    const std::string folder =
+        (c.absolute ? dir.path() + "/" : std::string()) + (c.through_link ? "link/" : "d/");
+    RunOptions options;
+    options.program = QUINTREL_EACH_FAULT_INJECTION_PATH;
+    options.args = {folder + "x.txt", folder + "x.txt", folder + "fifo", folder + "x.txt",
+                    folder + "x.txt"};
+    options.directory = dir.path();
+    options.environment = FaultSettings("none", 1);
+    options.seconds_allowed = 120;
+    const RunResult result = RunProgram(options);
+    replacer.join();
+    ExpectAnswers(result,
+                  {Clean(folder + "x.txt"), Clean(folder + "x.txt"), Clean(folder + "fifo"),
+                   Tabs(folder + "x.txt"), Tabs(folder + "x.txt")},
+                  1);
+  }
 }

@@ -505,7 +505,7 @@ struct FaultRun {
   int blocked_signal = 0;
   bool own_process_group = false;
   // A count that a fault could keep from ending is ended by the test instead.
-  int seconds_allowed = 0;
+  int seconds_allowed = kDefaultSecondsAllowed;
 };
 
 class FaultInjected : public EndToEnd {

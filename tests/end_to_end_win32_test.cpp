@@ -38,6 +38,9 @@ std::string EachExe() {
   return exe.substr(0, exe.rfind('/')) + "/quintrel-each.exe";
 }
 
+// What launch.exe gives when it could not start the program.
+constexpr int kLauncherCannotStart = 123;
+
 const std::string kUsage = UsageScreen("\r\n");
 const std::string kHelp = HelpScreen("\r\n");
 
@@ -84,7 +87,12 @@ class WindowsEndToEnd : public ::testing::Test {
     if (!held_file.empty()) options.args.insert(options.args.end(), {"--hold", Full(held_file)});
     options.args.insert(options.args.end(), {program, WindowsPath(line_file)});
     options.directory = dir_.path();
-    return RunProgram(options);
+    RunResult result = RunProgram(options);
+    // The launcher's own failure, which no answer of the program's may be taken for.
+    if (result.exit_code == kLauncherCannotStart && result.err.rfind("launch: ", 0) == 0) {
+      ADD_FAILURE() << "the harness could not start the program: " << result.err;
+    }
+    return result;
   }
 
   static void ExpectFailureReport(const std::string& err, const std::string& class_name,

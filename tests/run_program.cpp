@@ -136,8 +136,8 @@ std::vector<char*> NullTerminated(std::vector<std::string>& words) {
   _exit(127);
 }
 
-// Reads until every writer has closed the pipe, or until the seconds allowed (0: any) have
-// passed; false then.
+// Reads until every writer has closed the pipe, or until the seconds allowed have passed; false
+// then.
 bool ReadUntilClosed(int pipe, int seconds_allowed, std::string* text) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + std::chrono::seconds(seconds_allowed);

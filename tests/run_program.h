@@ -13,6 +13,9 @@ enum class Output {
   kTenBytes,  // a regular file that can grow to 10 bytes only (RLIMIT_FSIZE 10)
 };
 
+// Far beyond what any run of a test takes on a loaded machine, even under a sanitizer.
+constexpr int kDefaultSecondsAllowed = 60;
+
 struct RunOptions {
   std::string program;
   std::string argv0 = "quintrel";
@@ -29,8 +32,9 @@ struct RunOptions {
   // session: a stop at a terminal's asking (SIGTSTP) then stops it instead of being discarded.
   bool own_process_group = false;
   // Past this many seconds the child is killed (with its process group, if it has its own) and
-  // the run ends as a signal's end does; 0 waits for as long as it takes.
-  int seconds_allowed = 0;
+  // the run ends as a signal's end does: a program that loops fails its own test, well within
+  // CTest's limit for the whole test program.
+  int seconds_allowed = kDefaultSecondsAllowed;
 };
 
 struct RunResult {

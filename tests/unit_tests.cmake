@@ -4,6 +4,7 @@ set(QUINTREL_PORTABLE_UNIT_TESTS
   src/app/each_texts_test.cpp
   src/cmdline/parameter_list_test.cpp
   src/cmdline/switch_lookup_test.cpp
+  src/each/kept_blocks_test.cpp
   src/platform/exceptions_test.cpp
   src/platform/failure_report_test.cpp
   src/platform/os/wildcard_match_test.cpp

@@ -13,9 +13,9 @@
 #include "app/each_texts.h"
 #include "app/screens.h"
 #include "cmdline/name_list.h"
+#include "each/kept_blocks.h"
 #include "platform/exceptions.h"
 #include "platform/os/error_codes.h"
-#include "platform/os/lock.h"
 #include "platform/os/path.h"
 #include "platform/os/process.h"
 #include "platform/runtime.h"
@@ -45,43 +45,9 @@ struct Answer {
 // of these, and a checker held by a slow file is passed by at most this many names on each other.
 constexpr std::size_t kWindowPerChecker = 64;
 
-// What the checkers keep from name to name, their reader blocks and held folders, instead of
-// taking them anew for each: as many as checks run at once. Neither taking one nor giving it back
-// allocates.
-class KeptByCheckers {
- public:
-  explicit KeptByCheckers(std::size_t checkers) : free_(new platform::CheckerKeeps[checkers]) {}
-
-  /// What a checker kept, if one is free, nothing otherwise; alone, what the others kept is let
-  /// go first (their blocks, their folders' descriptors), as no other check holds it.
-  platform::CheckerKeeps Take(bool alone) {
-    os::LockHolder holder(lock_);
-    if (alone && free_count_ > 1) {
-      // The one kept is one whose block was had: none is let go only to be taken again.
-      for (std::size_t i = 1; i < free_count_; ++i) {
-        if (free_[i].block.IsHad()) std::swap(free_[0], free_[i]);
-      }
-      for (std::size_t i = 1; i < free_count_; ++i) free_[i] = platform::CheckerKeeps();
-      free_count_ = 1;
-    }
-    if (free_count_ == 0) return {};
-    return std::move(free_[--free_count_]);
-  }
-
-  void GiveBack(platform::CheckerKeeps kept) {
-    os::LockHolder holder(lock_);
-    free_[free_count_++] = std::move(kept);
-  }
-
- private:
-  os::Lock lock_;
-  std::unique_ptr<platform::CheckerKeeps[]> free_;
-  std::size_t free_count_ = 0;
-};
-
 struct Checks {
   const os::PathExpander paths;
-  KeptByCheckers& kept;
+  each::KeptBlocks& blocks;
   NamesU::NameSource& source;
   const bool places;  // tell where each file's first tab stands
   // A ring of places, index modulo window, filled by whichever thread takes or checks the name.
@@ -93,26 +59,16 @@ struct Checks {
 
 // The steps of quintrel's own run, the path expansion, the existence test and the count, as far
 // as the exit code needs: the first tab decides it, and tells its place from the same read.
-Answer Check(const Checks& checks, const os::NameToCheck& name, platform::CheckerKeeps* kept) {
+Answer Check(const Checks& checks, const os::NameToCheck& name, platform::ReaderBlock* block) {
   const std::string path =
       name.open_as.empty() ? checks.paths.ExpandForOpening(name.name) : name.open_as;
   if (!checks.places) {
-    const bool tabs = QuintrelU::HoldsTabs(path, kept);
+    const bool tabs = QuintrelU::HoldsTabs(path, block);
     return {tabs ? ConstU::kExitTabsFound : ConstU::kExitNoTabs, 0, 0, 0, {}, {}};
   }
-  const QuintrelU::TabPlace tab = QuintrelU::FindFirstTab(path, kept);
+  const QuintrelU::TabPlace tab = QuintrelU::FindFirstTab(path, block);
   return {
       tab.found ? ConstU::kExitTabsFound : ConstU::kExitNoTabs, 0, tab.line, tab.column, {}, {}};
-}
-
-// A check with what a checker kept, given back however the check ends.
-Answer CheckWithWhatWasKept(const Checks& checks, const os::NameToCheck& name, bool alone) {
-  struct Loan {
-    KeptByCheckers& all;
-    platform::CheckerKeeps kept;
-    ~Loan() { all.GiveBack(std::move(kept)); }
-  } loan = {checks.kept, checks.kept.Take(alone)};
-  return Check(checks, name, &loan.kept);
 }
 
 // Descriptors and memory are shared with the checks running beside this one: their lack is
@@ -173,7 +129,10 @@ platform::TasksInOrder::Outcome CheckName(std::size_t index, bool alone, void* c
   const os::NameToCheck& name = checks.names[index % checks.window];
   Answer answer = {ConstU::kExitError, name.error_code, 0, 0, {}, {}};
   try {
-    if (name.error_code == 0) answer = CheckWithWhatWasKept(checks, name, alone);
+    if (name.error_code == 0) {
+      each::BlockLoan loan(checks.blocks, alone);
+      answer = Check(checks, name, loan.Block());
+    }
   } catch (const platform::EInOutError& error) {
     if (!alone && IsShortage(error.ErrorCode())) return {nullptr, true};
     answer = {ConstU::kExitError, error.ErrorCode(), 0, 0, {}, {}};
@@ -232,11 +191,11 @@ int CheckAndTellEach(bool places) {
   const unsigned helpers = checkers > 1 ? checkers : 0;
   const std::size_t window = helpers > 0 ? helpers * kWindowPerChecker : 1;
   // Made apart: g++ 12 frees the wrong place when a member of a braced aggregate raises.
-  KeptByCheckers kept(std::max(helpers, 1U));
+  each::KeptBlocks blocks(std::max(helpers, 1U));
   std::unique_ptr<os::NameToCheck[]> names(new os::NameToCheck[window]);
   std::unique_ptr<Answer[]> answers(new Answer[window]);
   Checks checks = {
-      os::PathExpander(), kept, source, places, window, std::move(names), std::move(answers),
+      os::PathExpander(), blocks, source, places, window, std::move(names), std::move(answers),
       ConstU::kExitNoTabs};
   platform::TasksInOrder tasks(TakeName, window, helpers, CheckName, TellName, &checks);
   tasks.Run();

@@ -54,10 +54,7 @@ int TextReader::Open() {
 int TextReader::OpenExisting() {
   if (block_ == nullptr) block_ = storage_->Block();
   first_read_ = {block_, static_cast<std::uint32_t>(kBlockSize), 0, 0};
-  const int code =
-      folder_ != nullptr
-          ? folder_->OpenExistingFileAndRead(file_name_.c_str(), &handle_, &first_read_)
-          : os::OpenExistingFileAndRead(file_name_.c_str(), &handle_, &first_read_);
+  const int code = os::OpenExistingFileAndRead(file_name_.c_str(), &handle_, &first_read_);
   if (code != 0) return code;
   is_open_ = true;
   first_read_pending_ = true;

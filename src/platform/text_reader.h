@@ -42,13 +42,6 @@ class ReaderBlock {
   unsigned char* block_ = nullptr;
 };
 
-/// What a checker keeps from file to file: the block it reads into, and the folder of its last
-/// file, in which the next one of the same folder is opened.
-struct CheckerKeeps {
-  ReaderBlock block;
-  os::HeldFolder folder;
-};
-
 /// Reads a named file in large blocks, to its real end: a file that grows while it is read is
 /// read to the end it then has. Every operation returns 0 or a Windows error code. The byte 26
 /// that ends a text is left to the visitor's single pass over each block (see scan/text_scan.h).
@@ -71,11 +64,9 @@ class TextReader {
   // The end of a range that runs to the file's real end.
   static constexpr std::uint64_t kToTheEnd = UINT64_MAX;
 
-  /// Reads into a checker's block, and opens in its folder, where they are given.
-  explicit TextReader(std::string file_name, CheckerKeeps* kept = nullptr)
-      : file_name_(std::move(file_name)),
-        storage_(kept != nullptr ? &kept->block : &own_block_),
-        folder_(kept != nullptr ? &kept->folder : nullptr) {}
+  /// Reads into the block given (one kept from file to file), or into one of its own.
+  explicit TextReader(std::string file_name, ReaderBlock* block = nullptr)
+      : file_name_(std::move(file_name)), storage_(block != nullptr ? block : &own_block_) {}
   ~TextReader();
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
@@ -143,7 +134,6 @@ class TextReader {
   os::FirstRead first_read_ = {};
   ReaderBlock own_block_;
   ReaderBlock* const storage_;
-  os::HeldFolder* const folder_;
   unsigned char* block_ = nullptr;
 };
 

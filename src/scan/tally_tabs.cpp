@@ -37,10 +37,10 @@ bool CountFirstBlock(platform::ByteBlock block, void* context) {
 // raised where it does not). The first block decides most files: a tab in it or a byte 26 ends
 // the count; a short one is most likely all of a small file, which the next read, giving
 // nothing, confirms, so that the file's kind and size are asked for only after a whole block.
-void TallyToTheFirstTab(const std::string& expanded_path, platform::CheckerKeeps* kept,
+void TallyToTheFirstTab(const std::string& expanded_path, platform::ReaderBlock* block,
                         platform::TextReader::BlockVisitor count_block, TextTally& count) {
   count = {};
-  platform::TextReader reader(expanded_path, kept);
+  platform::TextReader reader(expanded_path, block);
   platform::IoCheck(reader.OpenExisting());
   FirstBlock first = {count_block, &count, false, false};
   platform::IoCheck(reader.ReadEach(CountFirstBlock, &first));
@@ -67,15 +67,15 @@ bool TallyTabs(const std::string& file_name, std::int64_t& count) {
   return true;
 }
 
-bool HoldsTabs(const std::string& expanded_path, platform::CheckerKeeps* kept) {
+bool HoldsTabs(const std::string& expanded_path, platform::ReaderBlock* block) {
   TextTally tally;
-  TallyToTheFirstTab(expanded_path, kept, FindTabInBlock, tally);
+  TallyToTheFirstTab(expanded_path, block, FindTabInBlock, tally);
   return tally.tabs != 0;
 }
 
-TabPlace FindFirstTab(const std::string& expanded_path, platform::CheckerKeeps* kept) {
+TabPlace FindFirstTab(const std::string& expanded_path, platform::ReaderBlock* block) {
   TextTally tally;
-  TallyToTheFirstTab(expanded_path, kept, FindTabPlaceInBlock, tally);
+  TallyToTheFirstTab(expanded_path, block, FindTabPlaceInBlock, tally);
   return {tally.tabs != 0, tally.line_ends + 1, tally.line_bytes + 1};
 }
 

@@ -26,11 +26,11 @@ struct TabPlace {
 /// file that os::TestExistence does not find raises EInOutError with its answer
 /// (kErrorFileNotFound, or the shortage that kept it from looking), as any other failure raises
 /// its own.
-/// A checker's block and folder, kept from file to file, are used where they are given.
-bool HoldsTabs(const std::string& expanded_path, platform::CheckerKeeps* kept = nullptr);
+/// A block kept from file to file is read into where it is given.
+bool HoldsTabs(const std::string& expanded_path, platform::ReaderBlock* block = nullptr);
 
 /// The same, and where the first tab stands, from the line ends counted in the same pass.
-TabPlace FindFirstTab(const std::string& expanded_path, platform::CheckerKeeps* kept = nullptr);
+TabPlace FindFirstTab(const std::string& expanded_path, platform::ReaderBlock* block = nullptr);
 
 extern const platform::Unit kUnit;
 

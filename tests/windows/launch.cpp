@@ -7,7 +7,8 @@
 // --try-writing SIGN FILE, once the file SIGN exists (the test makes it when the program has
 // FILE open), another writer tries to open FILE, again and again, for as long as the program
 // runs, and says on standard error how often it was refused. A program still running after 20
-// seconds is ended with exit code 124.
+// seconds is ended with exit code 124; one that could not be started, after a few tries, gives
+// 123.
 //
 //   launch [--full-nowait-output] [--hold FILE] [--try-writing SIGN FILE] PROGRAM
 //          COMMAND-LINE-FILE
@@ -17,6 +18,9 @@
 #include <string>
 
 namespace {
+
+// The exit code that says the program was never started: the harness's failure, not its answer.
+constexpr int kCannotStart = 123;
 
 bool ReadWholeFile(const wchar_t* name, std::string* bytes) {
   std::FILE* file = _wfopen(name, L"rb");
@@ -126,11 +130,20 @@ int wmain(int argc, wchar_t** argv) {
   startup.hStdOutput = output;
   startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION process = {};
-  std::wstring wide_line = FromUtf8(command_line) + L'\0';
-  if (!CreateProcessW(argv[next], &wide_line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                      &startup, &process)) {
-    std::fprintf(stderr, "launch: cannot start %ls: %lu\n", argv[next], GetLastError());
-    return 123;
+  // Under load Wine may refuse a start for want of its own resources (error 1359): the start is
+  // the harness's, and tried again before it is told as the harness's failure.
+  constexpr int kStartTries = 5;
+  for (int tried = 1;; ++tried) {
+    std::wstring wide_line = FromUtf8(command_line) + L'\0';
+    if (CreateProcessW(argv[next], &wide_line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                       &startup, &process)) {
+      break;
+    }
+    if (tried == kStartTries) {
+      std::fprintf(stderr, "launch: cannot start %ls: %lu\n", argv[next], GetLastError());
+      return kCannotStart;
+    }
+    Sleep(static_cast<DWORD>(200 * tried));
   }
   DWORD exit_code = 125;
   constexpr DWORD kMostMilliseconds = 20000;

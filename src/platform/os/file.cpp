@@ -2,8 +2,6 @@
 #include "platform/os/error_codes.h"
 #include "platform/os/path.h"
 
-#include <utility>
-
 namespace os {
 
 int OpenExistingFileAndReadStepByStep(const char* full_path, FileHandle* handle, FirstRead* first) {
@@ -12,25 +10,6 @@ int OpenExistingFileAndReadStepByStep(const char* full_path, FileHandle* handle,
   if (code == 0)
     first->code = ReadFromFile(*handle, first->buffer, first->size, &first->bytes_read);
   return code;
-}
-
-HeldFolder::HeldFolder(HeldFolder&& other) noexcept
-    : folder_(std::exchange(other.folder_, {})),
-      previous_folder_(std::exchange(other.previous_folder_, {})),
-      handle_(std::exchange(other.handle_, -1)) {}
-
-HeldFolder& HeldFolder::operator=(HeldFolder&& other) noexcept {
-  if (this != &other) {
-    LetGo();
-    folder_ = std::exchange(other.folder_, {});
-    previous_folder_ = std::exchange(other.previous_folder_, {});
-    handle_ = std::exchange(other.handle_, -1);
-  }
-  return *this;
-}
-
-HeldFolder::~HeldFolder() {
-  LetGo();
 }
 
 }  // namespace os

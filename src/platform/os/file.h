@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 namespace os {
 
@@ -32,31 +31,6 @@ struct FirstRead {
 /// and the POSIX way where the open and the read alone do not answer.
 [[nodiscard]] int OpenExistingFileAndReadStepByStep(const char* full_path, FileHandle* handle,
                                                     FirstRead* first);
-
-/// The folder of a checker's last file, kept open so that the next file of the same folder, as
-/// lists give them together, is opened in it and the system walks only the last part of its
-/// path (POSIX; on Windows every name is opened by its path). An open that it cannot make, or that
-/// fails in it, is made by the path as OpenExistingFileAndRead makes it, whose answer stands:
-/// the folder never turns a file that is there by its path into a missing one, nor takes the
-/// descriptor that the file needs; it is let go then. A folder renamed while held answers for the
-/// files still in it until a name is not found there or the checker turns to another folder.
-class HeldFolder {
- public:
-  HeldFolder() = default;
-  ~HeldFolder();
-  HeldFolder(HeldFolder&& other) noexcept;
-  HeldFolder& operator=(HeldFolder&& other) noexcept;
-
-  /// As OpenExistingFileAndRead, for a path as PathExpander gives it.
-  [[nodiscard]] int OpenExistingFileAndRead(const char* path, FileHandle* handle, FirstRead* first);
-
- private:
-  void LetGo() noexcept;
-
-  std::string folder_;           // as the paths' text names it
-  std::string previous_folder_;  // of the name before
-  FileHandle handle_ = -1;       // -1: none held; with folder_ set, it could not be opened
-};
 
 /// Reads up to size bytes; *bytes_read is 0 at the end of the file, or of a pipe whose writer
 /// has gone away.

@@ -4,9 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string>
-#include <string_view>
 
 #include "platform/os/error_codes.h"
 #include "platform/os/file.h"
@@ -53,13 +51,12 @@ bool AwaitWritable(FileHandle handle) {
   return ready > 0;  // writable, or a reader gone: the next write tells which
 }
 
-// Opens name in folder (AT_FDCWD: the working folder) and makes the first read: true where that
-// answers, with the file open; false, with nothing open, where the open failed, gave a standard
-// descriptor, or opened a folder.
-bool OpenAndReadIn(int folder, const char* name, FileHandle* handle, FirstRead* first) {
+// Opens name and makes the first read: true where that answers, with the file open; false, with
+// nothing open, where the open failed, gave a standard descriptor, or opened a folder.
+bool OpenAndRead(const char* name, FileHandle* handle, FirstRead* first) {
   int fd;
   do {
-    fd = openat(folder, name, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    fd = open(name, O_RDONLY | O_CLOEXEC | O_NOCTTY);
   } while (fd < 0 && errno == EINTR);
   if (fd > STDERR_FILENO) {
     first->code =
@@ -100,46 +97,8 @@ int OpenFileForReading(const char* name, FileHandle* handle) {
 // (a descriptor of 0 to 2 too: the open moves a file above them). A folder opens for reading:
 // only its read tells it apart.
 int OpenExistingFileAndRead(const char* full_path, FileHandle* handle, FirstRead* first) {
-  if (OpenAndReadIn(AT_FDCWD, full_path, handle, first)) return 0;
+  if (OpenAndRead(full_path, handle, first)) return 0;
   return OpenExistingFileAndReadStepByStep(full_path, handle, first);
-}
-
-void HeldFolder::LetGo() noexcept {
-  if (handle_ >= 0) close(static_cast<int>(handle_));
-  handle_ = -1;
-  folder_.clear();
-}
-
-// Only the folder's search is needed, and an O_PATH descriptor asks for no read access. One
-// that came out as a standard descriptor is not kept: output could go nowhere else.
-int HeldFolder::OpenExistingFileAndRead(const char* path, FileHandle* handle, FirstRead* first) {
-  const char* const slash = std::strrchr(path, '/');
-  if (slash == nullptr || slash == path || slash[1] == '\0') {
-    return os::OpenExistingFileAndRead(path, handle, first);
-  }
-  const std::string_view folder(path, static_cast<std::size_t>(slash - path));
-  if (folder != folder_) {
-    // A folder is held from its second name in a row: names from folders in turn gain nothing.
-    if (folder != previous_folder_) {
-      previous_folder_.assign(folder);
-      return os::OpenExistingFileAndRead(path, handle, first);
-    }
-    LetGo();
-    folder_.assign(folder);  // before the open, so that a shortage here holds nothing
-    const int fd = open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (fd > STDERR_FILENO) {
-      handle_ = fd;
-    } else if (fd >= 0) {
-      close(fd);
-    }
-  }
-  if (handle_ >= 0) {
-    if (OpenAndReadIn(static_cast<int>(handle_), slash + 1, handle, first)) return 0;
-    // The folder may be no longer what its path names, and its descriptor may be the one that
-    // the path needs.
-    LetGo();
-  }
-  return os::OpenExistingFileAndRead(path, handle, first);
 }
 
 int ReadFromFile(FileHandle handle, void* buffer, std::uint32_t size, std::uint32_t* bytes_read) {

@@ -44,14 +44,6 @@ int OpenExistingFileAndRead(const char* full_path, FileHandle* handle, FirstRead
   return OpenExistingFileAndReadStepByStep(full_path, handle, first);
 }
 
-// The Windows API opens no file relative to a folder's handle (only the native NtCreateFile
-// does): every name is opened by its path.
-void HeldFolder::LetGo() noexcept {}
-
-int HeldFolder::OpenExistingFileAndRead(const char* path, FileHandle* handle, FirstRead* first) {
-  return os::OpenExistingFileAndRead(path, handle, first);
-}
-
 int ReadFromFile(FileHandle handle, void* buffer, std::uint32_t size, std::uint32_t* bytes_read) {
   return Read(handle, nullptr, buffer, size, bytes_read);
 }

@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include <gtest/gtest.h>
 
@@ -75,14 +77,40 @@ TEST(NameExpansionWin32, AFoundNameIsOpenedThroughItsVerbatimFolder) {
 
 }  // namespace
 
+// A folder of the system's temporary folder that no other test, run or process has, removed with
+// all it holds however the test ends; an empty path where none could be made.
+struct ScratchFolder {
+  std::wstring path;
+
+  ScratchFolder() {
+    wchar_t temp[MAX_PATH + 1];
+    if (GetTempPathW(MAX_PATH + 1, temp) == 0) return;
+    const std::wstring stem = std::wstring(temp) + L"quintrel-test-" +
+                              std::to_wstring(GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(GetTickCount64()) + L"-";
+    for (unsigned attempt = 0; attempt < 1000; ++attempt) {
+      const std::wstring candidate = stem + std::to_wstring(attempt);
+      if (CreateDirectoryW(candidate.c_str(), nullptr)) {
+        path = candidate;
+        return;
+      }
+      if (GetLastError() != ERROR_ALREADY_EXISTS) return;
+    }
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+};
+
 // The walk hands on each folder's names as it reaches the folder: a file made in a later folder
 // after the first name was given is found, as it would not be by a walk listed whole beforehand.
 TEST(NameExpansionWin32, TheWalkListsEachFolderWhenItIsReached) {
-  wchar_t temp[MAX_PATH + 1];
-  ASSERT_GT(GetTempPathW(MAX_PATH + 1, temp), 0u);
-  const std::wstring root =
-      std::wstring(temp) + L"quintrel-walk-" + std::to_wstring(GetCurrentProcessId());
-  ASSERT_TRUE(CreateDirectoryW(root.c_str(), nullptr));
+  const ScratchFolder scratch;
+  ASSERT_FALSE(scratch.path.empty());
+  const std::wstring& root = scratch.path;
   ASSERT_TRUE(CreateDirectoryW((root + L"\\a").c_str(), nullptr));
   ASSERT_TRUE(CreateDirectoryW((root + L"\\z").c_str(), nullptr));
   const auto make_file = [](const std::wstring& path) {
@@ -103,10 +131,4 @@ TEST(NameExpansionWin32, TheWalkListsEachFolderWhenItIsReached) {
   EXPECT_EQ(name.name, os::AnsiText(root + L"\\z\\late.py"));
   EXPECT_EQ(name.error_code, 0);
   EXPECT_FALSE(expansion.Next(&name));
-
-  DeleteFileW((root + L"\\a\\first.py").c_str());
-  DeleteFileW((root + L"\\z\\late.py").c_str());
-  RemoveDirectoryW((root + L"\\a").c_str());
-  RemoveDirectoryW((root + L"\\z").c_str());
-  RemoveDirectoryW(root.c_str());
 }
