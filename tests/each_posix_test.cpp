@@ -758,6 +758,28 @@ TEST_F(QuintrelEach, TheFirstAnswerIsToldBeforeTheListEnds) {
   }
 }
 
+// A list on a standard input that its parent left non-blocking: the producer writes its second
+// name only once the program has found the pipe empty, which it waits on as a blocking read
+// would, on one processor and two.
+TEST_F(QuintrelEach, AListOnANonBlockingInputIsWaitedFor) {
+  dir_.WriteFile("first.txt", "\t");
+  dir_.WriteFile("last.txt", "\t");
+  for (const char* processors : {"1", "2"}) {
+    SCOPED_TRACE(processors);
+    const RunResult result = RunShell(
+        dir_.path(),
+        std::string("export QUINTREL_TEST_FAULT=nonblocking-input QUINTREL_TEST_PROCESSORS=") +
+            processors +
+            "; rm -f input-drained; { printf 'first.txt\\000'; "
+            "until [ -e input-drained ]; do sleep 0.01; done; "
+            "printf 'last.txt\\000'; } | \"$Q\" --files0-from=-; echo $?",
+        QUINTREL_EACH_FAULT_INJECTION_PATH);
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.out, "first.txt: holds tabs\nlast.txt: holds tabs\n1\n");
+    EXPECT_EQ(result.err, "");
+  }
+}
+
 // Names from folders in every order, through .. and a link, on one processor and two: each is
 // answered as typed.
 TEST_F(QuintrelEach, NamesFromFoldersInAnyOrderAreAnsweredAsTheirPathsAre) {

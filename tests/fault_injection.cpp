@@ -61,6 +61,9 @@
 //   read-short-of-memory  every read of the file fails with ENOMEM, as the kernel's may
 //   read-short-of-memory-once  every read of the file fails with ENOMEM until it is first closed
 //                     (QUINTREL_TEST_FAULT_FILE names it), and none after
+//   nonblocking-input  standard input is made non-blocking at its first read, as a parent may
+//                     leave it; each read that finds it empty (EAGAIN) makes the file
+//                     input-drained in the working folder, which a producer may wait for
 //   no-second-block   no reader's block can be had but the first one
 //   no-thread         no thread can be started (EAGAIN)
 //   second-thread-fails  the second thread cannot be started (EAGAIN); the others can
@@ -195,6 +198,24 @@ bool Telling() {
 
 void Tell(const std::string& line) {
   if (__real_write(STDERR_FILENO, line.data(), line.size()) < 0) std::abort();
+}
+
+// Standard input as a parent may leave it, non-blocking; the first read that finds it empty
+// makes the file input-drained in the working folder, for the producer that waits on it.
+ssize_t ReadNonBlockingInput(void* buffer, size_t size) {
+  static std::once_flag made_non_blocking;
+  std::call_once(made_non_blocking, [] {
+    const int flags = __real_fcntl(STDIN_FILENO, F_GETFL);
+    if (flags < 0 || __real_fcntl(STDIN_FILENO, F_SETFL, flags | O_NONBLOCK) != 0) std::abort();
+  });
+  const ssize_t count = __real_read(STDIN_FILENO, buffer, size);
+  if (count < 0 && errno == EAGAIN) {
+    const int error = errno;
+    const int sign = open("input-drained", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (sign >= 0) __real_close(sign);
+    errno = error;
+  }
+  return count;
 }
 
 enum class Change { kAppendTwoTabs, kCut, kSwap, kNone };
@@ -640,6 +661,7 @@ int __wrap_fstatfs(int fd, struct statfs* status) {
 
 // Descriptors 0 to 2 are the standard ones; the file being counted is above them.
 ssize_t __wrap_read(int fd, void* buffer, size_t size) {
+  if (fd == STDIN_FILENO && Fault("nonblocking-input")) return ReadNonBlockingInput(buffer, size);
   if (fd <= STDERR_FILENO) return __real_read(fd, buffer, size);
   size = SizeOfPiece(size);
   return ReadTellingRestart(fd, lseek(fd, 0, SEEK_CUR), false, size,

@@ -42,13 +42,16 @@ int ResultOfRead(std::uint32_t* bytes_read, Read read_bytes) {
   return count < 0 ? WindowsErrorFromErrno(errno) : 0;
 }
 
-bool AwaitWritable(FileHandle handle) {
-  pollfd output = {static_cast<int>(handle), POLLOUT, 0};
+// Waits until a descriptor left non-blocking by whoever opened it (a standard handle) is ready
+// for events, as a blocking one would wait inside the call: true when it is, or when its other
+// end has gone, which the next call tells.
+bool AwaitReady(FileHandle handle, short events) {
+  pollfd descriptor = {static_cast<int>(handle), events, 0};
   int ready;
   do {
-    ready = poll(&output, 1, -1);
+    ready = poll(&descriptor, 1, -1);
   } while (ready < 0 && errno == EINTR);
-  return ready > 0;  // writable, or a reader gone: the next write tells which
+  return ready > 0;
 }
 
 // Opens name and makes the first read: true where that answers, with the file open; false, with
@@ -101,8 +104,16 @@ int OpenExistingFileAndRead(const char* full_path, FileHandle* handle, FirstRead
   return OpenExistingFileAndReadStepByStep(full_path, handle, first);
 }
 
+// A list on a non-blocking standard input that its producer has not yet written to is waited
+// for, not taken as the end of the list or an error.
 int ReadFromFile(FileHandle handle, void* buffer, std::uint32_t size, std::uint32_t* bytes_read) {
-  return ResultOfRead(bytes_read, [&] { return read(static_cast<int>(handle), buffer, size); });
+  return ResultOfRead(bytes_read, [&] {
+    ssize_t count = read(static_cast<int>(handle), buffer, size);
+    while (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && AwaitReady(handle, POLLIN)) {
+      count = read(static_cast<int>(handle), buffer, size);
+    }
+    return count;
+  });
 }
 
 int ReadFromFileAt(FileHandle handle, std::uint64_t offset, void* buffer, std::uint32_t size,
@@ -143,7 +154,7 @@ int WriteToFile(FileHandle handle, const void* data, std::uint32_t size) {
       if (error == EINTR) continue;
       // A non-blocking output that is full: wait until it takes bytes again, as a blocking one
       // would, rather than spin or drop the text.
-      if ((error == EAGAIN || error == EWOULDBLOCK) && AwaitWritable(handle)) continue;
+      if ((error == EAGAIN || error == EWOULDBLOCK) && AwaitReady(handle, POLLOUT)) continue;
       return WindowsErrorFromErrno(error);
     }
     if (written == 0) return kErrorWriteFault;
