@@ -622,8 +622,10 @@ TEST_F(QuintrelEach, AListOfNamesIsAnsweredAsTheSameNamesTyped) {
   dir_.WriteFile("clean.txt", "clean\n");
   dir_.WriteFile("new\nline.txt", "\t");
   dir_.WriteFile("--files0-from=x", "\t");
-  const std::vector<std::string> names = {"tabs.txt",      "clean.txt",       "missing.txt",
-                                          "new\nline.txt", "--files0-from=x", "-n"};
+  // A CR is part of a name here: "tabs.txt\r" is missing.
+  const std::vector<std::string> names = {"tabs.txt",        "clean.txt", "missing.txt",
+                                          "new\nline.txt",   "tabs.txt\r", "--files0-from=x",
+                                          "-n"};
   std::string list;
   for (const std::string& name : names) list += name + '\0';
   const RunResult typed = Run(names);
@@ -656,13 +658,18 @@ TEST_F(QuintrelEach, AListOfNamesIsAnsweredAsTheSameNamesTyped) {
   EXPECT_EQ(piped.err, typed.err);
   EXPECT_EQ(piped.exit_code, 2);
 
-  dir_.WriteFile("with-empty", std::string("tabs.txt\0\0clean.txt", 19));
-  ExpectAnswers(Run({"--files0-from=with-empty"}),
-                {Tabs("tabs.txt"),
-                 {"", "",
-                  "quintrel-each: with-empty:2: invalid zero-length "
-                  "file name\n"}},
-                2);
+  // On one processor too, where each name takes the place of the one before.
+  dir_.WriteFile("with-empty", std::string("tabs.txt\0\0clean.txt\0tabs.txt", 28));
+  for (int processors : {1, 2}) {
+    SCOPED_TRACE(processors);
+    ExpectAnswers(
+        RunWithFault(FaultSettings("none", processors), {"--files0-from=with-empty"}),
+        {Tabs("tabs.txt"),
+         {"", "", "quintrel-each: with-empty:2: invalid zero-length file name\n"},
+         Clean("clean.txt"),
+         Tabs("tabs.txt")},
+        2);
+  }
   dir_.WriteFile("empty", "");
   ExpectAnswers(Run({"--files0-from=empty"}), {}, 0);
 }
@@ -685,6 +692,9 @@ TEST_F(QuintrelEach, AListThatCannotBeReadOrAMisusedOptionIsTold) {
       {{"--files0-from"}, "--files0-from needs a file: --files0-from=F"},
       {{"--files0-from="}, "--files0-from needs a file: --files0-from=F"},
       {{"--files0-from=a", "--files0-from=b"}, "--files0-from is given twice"},
+      // The first misuse met is told, before the names beside the option.
+      {{"--files0-from=", "tabs.txt"}, "--files0-from needs a file: --files0-from=F"},
+      {{"--files0-from=a", "--files0-from=b", "tabs.txt"}, "--files0-from is given twice"},
       {{"--files0-from=-", "tabs.txt"},
        "no name may be given beside --files0-from, which names them all: 'tabs.txt'"},
   };
@@ -700,6 +710,24 @@ TEST_F(QuintrelEach, AListThatCannotBeReadOrAMisusedOptionIsTold) {
   const RunResult full = Run({"--files0-from=list"}, QUINTREL_EACH_PATH, Output::kDevFull);
   ExpectFailureReport(full.err, "EInOutError", "I/O error 112.", "quintrel-each", "\n");
   EXPECT_EQ(full.exit_code, 2);
+}
+
+// A listed name may be as long as a typed one, the longest argument the kernel passes (32 pages
+// with its NUL); a longer entry is no name, told by its place, and never checked cut short.
+TEST_F(QuintrelEach, AListedNameMayBeAsLongAsATypedOne) {
+  dir_.WriteFile("tabs.txt", "\t");
+  const std::size_t longest = static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) * 32 - 1;
+  // "tabs.txt" behind a run of slashes, which name the working folder.
+  const std::string longest_name = "." + std::string(longest - 9, '/') + "tabs.txt";
+  ASSERT_EQ(longest_name.size(), longest);
+  const RunResult typed = Run({longest_name});
+  EXPECT_EQ(typed.out, longest_name + ": holds tabs\n");
+  EXPECT_EQ(typed.exit_code, 1);
+  dir_.WriteFile("list", longest_name + '\0' + longest_name + "x" + '\0' + "tabs.txt");
+  ExpectAnswers(Run({"--files0-from=list"}),
+                {Tabs(longest_name), {"", "", "quintrel-each: list:2: I/O error 206.\n"},
+                 Tabs("tabs.txt")},
+                2);
 }
 
 // A list of any length runs in the memory of a short one: under the lowest address-space limit

@@ -2,6 +2,7 @@
 # Windows program under Wine (tests/windows).
 set(QUINTREL_PORTABLE_UNIT_TESTS
   src/app/each_texts_test.cpp
+  src/cmdline/name_list_reader_test.cpp
   src/cmdline/parameter_list_test.cpp
   src/cmdline/switch_lookup_test.cpp
   src/each/kept_blocks_test.cpp

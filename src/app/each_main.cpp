@@ -105,7 +105,7 @@ void MakeLines(const os::NameToCheck& checked, bool places, Answer* answer) {
     // A list's entry that is no name, or a list that cannot be read on: told by its place.
     answer->error_line.append(kEachProgramName).append(": ").append(checked.list_place);
     answer->error_line.append(": ");
-    if (answer->error_code == os::kErrorInvalidName && name.empty()) {
+    if (checked.place_is_entry && answer->error_code == os::kErrorInvalidName && name.empty()) {
       answer->error_line.append("invalid zero-length file name");
     } else {
       answer->error_line.append(platform::EInOutError(answer->error_code).Message()).append(".");

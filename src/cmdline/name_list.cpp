@@ -43,7 +43,7 @@ NameSource::NameSource()
                        ? typed_.size()
                        : kUnknown) {
   if (g_request->from_list) {
-    list_ = std::make_unique<NameListReader>(g_request->list, os::kNameListForm);
+    list_ = std::make_unique<NameListReader>(g_request->list, os::NameListFormHere());
   }
 }
 
@@ -74,14 +74,14 @@ bool NameSource::NextFromList(os::NameToCheck* name) {
       break;
     case NameListReader::Result::kFailed: {
       std::string list = list_->list();
-      *name = {{}, held_error_, {}, std::move(list)};
+      *name = {{}, held_error_, {}, std::move(list), false};
       list_ended_ = true;
       break;
     }
     case NameListReader::Result::kEntry:
       if (held_error_ != 0) {
         std::string place = list_->PlaceOfLastEntry();
-        *name = {std::move(held_entry_), held_error_, {}, std::move(place)};
+        *name = {std::move(held_entry_), held_error_, {}, std::move(place), true};
       } else {
         expansion_.Begin({std::move(held_entry_), 0});
       }

@@ -10,6 +10,11 @@ namespace NamesU {
 namespace {
 
 constexpr std::uint32_t kBufferSize = 64 * 1024;
+constexpr char kTextEnd = 26;
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+// The most bytes an entry's name may lose once it is whole: its byte-order mark and its CR. An
+// entry is kept up to one byte past them and its longest, and cut there: cut, it is too long.
+constexpr std::size_t kMostLeftOut = sizeof kByteOrderMark - 1 + 1;
 
 }  // namespace
 
@@ -34,13 +39,31 @@ int NameListReader::Open() {
   return 0;
 }
 
-// A list that arrives slowly is read as it comes: each read gives what is there.
+// A list that arrives slowly is read as it comes: each read gives what is there. A text's
+// Ctrl-Z ends it: what follows is never read.
 int NameListReader::Fill() {
   taken_ = 0;
   filled_ = 0;
+  if (text_ended_) {
+    at_end_ = true;
+    return 0;
+  }
   const int error = os::ReadFromFile(handle_, buffer_.get(), kBufferSize, &filled_);
   if (error == 0 && filled_ == 0) at_end_ = true;
+  if (form_.text) {
+    if (const void* end = std::memchr(buffer_.get(), kTextEnd, filled_)) {
+      filled_ = static_cast<std::uint32_t>(static_cast<const char*>(end) - buffer_.get());
+      text_ended_ = true;
+    }
+  }
   return error;
+}
+
+// Notepad and PowerShell begin a UTF-8 file with its byte-order mark.
+void NameListReader::LeaveOutByteOrderMark() {
+  if (form_.text && entries_ == 1 && pending_.rfind(kByteOrderMark, 0) == 0) {
+    pending_.erase(0, sizeof kByteOrderMark - 1);
+  }
 }
 
 NameListReader::Result NameListReader::Next(std::string* entry, int* error_code) {
@@ -64,27 +87,29 @@ NameListReader::Result NameListReader::Next(std::string* entry, int* error_code)
     const void* separator = left == 0 ? nullptr : std::memchr(from, form_.separator, left);
     const std::size_t length =
         separator ? static_cast<std::size_t>(static_cast<const char*>(separator) - from) : left;
-    if (!too_long_) {
-      const std::size_t kept = std::min(length, kLongestEntry + 1 - pending_.size());
+    if (!cut_) {
+      const std::size_t most_kept = form_.longest_entry + kMostLeftOut + 1;
+      const std::size_t kept = std::min(length, most_kept - pending_.size());
       pending_.append(from, kept);  // a shortage here leaves taken_ where it was
-      too_long_ = pending_.size() > kLongestEntry;
+      cut_ = pending_.size() == most_kept;
     }
     taken_ += static_cast<std::uint32_t>(length);
     if (!separator && !at_end_) continue;
     if (separator) ++taken_;
-    if (!separator && pending_.empty() && !too_long_) return Result::kEnd;  // no last entry
+    if (!separator && pending_.empty()) return Result::kEnd;  // no last entry
     ++entries_;
+    LeaveOutByteOrderMark();
     if (form_.lines && !pending_.empty() && pending_.back() == '\r') pending_.pop_back();
     if (form_.lines && pending_.empty()) continue;  // an empty line, skipped
     *error_code = 0;
-    if (too_long_) {
+    if (cut_ || pending_.size() > form_.longest_entry) {
       *error_code = os::kErrorFilenameExcedRange;
     } else if (pending_.empty() || pending_.find('\0') != std::string::npos) {
       *error_code = os::kErrorInvalidName;
     }
     *entry = std::move(pending_);
     pending_.clear();
-    too_long_ = false;
+    cut_ = false;
     return Result::kEntry;
   }
 }

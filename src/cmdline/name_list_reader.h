@@ -13,10 +13,8 @@ namespace NamesU {
 
 class NameListReader {
  public:
-  /// The longest entry kept: a longer one is no name any system opens, and is told by its place.
-  static constexpr std::size_t kLongestEntry = std::size_t{32} * 1024;
-
-  /// list: a file's name, or os::kStandardInputList; form: how its entries are separated.
+  /// list: a file's name, or os::kStandardInputList; form: how its entries are written. An entry
+  /// longer than the form's longest is no name, and is told by its place.
   NameListReader(std::string list, os::NameListForm form);
   ~NameListReader();
   NameListReader(const NameListReader&) = delete;
@@ -26,6 +24,7 @@ class NameListReader {
   /// The next entry into *entry; on kFailed, *error_code says why the list could not be read on.
   /// An entry that cannot be a name comes with its error code (an empty one, one holding a NUL,
   /// one too long); 0 otherwise. A shortage raised here leaves the reader as it was.
+  /// A failure to open the list is met at the first call.
   Result Next(std::string* entry, int* error_code);
 
   /// The list as given, and the place of the entry given last, as "list:N".
@@ -35,6 +34,7 @@ class NameListReader {
  private:
   int Open();
   int Fill();
+  void LeaveOutByteOrderMark();
 
   const std::string list_;
   const os::NameListForm form_;
@@ -42,11 +42,12 @@ class NameListReader {
   bool opened_ = false;
   bool owns_handle_ = false;
   bool at_end_ = false;
+  bool text_ended_ = false;  // a Ctrl-Z was read: nothing after it is read
   std::unique_ptr<char[]> buffer_;
   std::uint32_t filled_ = 0;
   std::uint32_t taken_ = 0;
   std::string pending_;    // the entry read so far
-  bool too_long_ = false;  // the pending entry has passed the longest kept
+  bool cut_ = false;       // the pending entry was cut, far longer than a name
   std::uint64_t entries_ = 0;
 };
 

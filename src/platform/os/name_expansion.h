@@ -4,6 +4,7 @@
 // --help and --version stand alone, and every other argument is a name.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ struct NameToCheck {
   std::string open_as = {};
   // Where a list of names failed: the list ("-") or its entry ("-:3"), told in place of a name.
   std::string list_place = {};
+  bool place_is_entry = false;  // list_place names an entry, not the list as a whole
 };
 
 /// What quintrel-each's arguments ask for.
@@ -42,12 +44,18 @@ extern const char kStandardInputList[];
 
 /// How a list of names is written here: NUL-separated on POSIX, as find -print0 and git ls-files
 /// -z write it, each entry a name, an empty one an error; lines on Windows, as findstr /F: reads
-/// them, an empty line skipped and a NUL in one an error.
+/// them and Windows tools write them, an empty line skipped and a NUL in one an error.
 struct NameListForm {
   char separator;
   bool lines;  // a CR before the separator is left out, and an empty entry skipped
+  // A text file's: a UTF-8 byte-order mark at the start is no part of the first entry, and the
+  // list ends at its first Ctrl-Z (byte 26), as every other text of the program does.
+  bool text;
+  // The longest entry that can be a name: a typed name may be as long, and no longer.
+  std::size_t longest_entry;
 };
-extern const NameListForm kNameListForm;
+/// This system's form.
+NameListForm NameListFormHere();
 
 /// The names that one argument, typed or read from a list, stands for, given one at a time: on
 /// POSIX the argument itself; on Windows the files a pattern matches, and with /S those in every

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -39,7 +41,11 @@ std::size_t ReadLeadingOptions(const std::vector<Argument>& arguments, EachReque
 }  // namespace
 
 const char kStandardInputList[] = "-";
-const NameListForm kNameListForm = {'\0', false};
+// The kernel passes an argument of up to 32 pages, its NUL among them (MAX_ARG_STRLEN).
+NameListForm NameListFormHere() {
+  const long page = sysconf(_SC_PAGESIZE);
+  return {'\0', false, false, static_cast<std::size_t>(page > 0 ? page : 4096) * 32 - 1};
+}
 
 EachRequest ReadEachArguments(std::vector<Argument> arguments) {
   EachRequest request;
@@ -81,6 +87,7 @@ bool NameExpansion::Next(NameToCheck* name) {
   name->error_code = walk_->argument.error_code;
   name->open_as.clear();
   name->list_place.clear();
+  name->place_is_entry = false;
   walk_->given = true;
   return true;
 }

@@ -145,7 +145,10 @@ bool WalkEntersFolder(unsigned long attributes, unsigned long reparse_tag) {
 }
 
 const char kStandardInputList[] = "/";
-const NameListForm kNameListForm = {'\n', true};
+// A command line holds at most 32,767 characters, and a "\\?\" path as many.
+NameListForm NameListFormHere() {
+  return {'\n', true, true, std::size_t{32} * 1024};
+}
 
 EachRequest ReadEachArguments(std::vector<Argument> arguments) {
   EachRequest request;
