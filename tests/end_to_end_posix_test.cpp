@@ -901,6 +901,21 @@ TEST_F(LeaseTest, AProgramStoppedAtATerminalsAskingHoldsNoWriter) {
   EXPECT_LT(told.writer_waited_ms, 2000) << "the stopped program kept the writer waiting";
 }
 
+// A stop that lands on another thread while the lease is being asked for: the stop's handler
+// lets go of the lease only once the call that may grant it has returned, so that the program
+// never stops holding it.
+TEST_F(LeaseTest, AStopWhileTheLeaseIsAskedForLetsItGoOnceGranted) {
+  const std::string path = dir_.WriteFile("stopped.txt", TabsAfterTheSecondChunk());
+  FaultRun run = {4, true};
+  run.own_process_group = true;
+  const RunResult result = RunWithFault("stop-while-taking-lease", path, run);
+  EXPECT_EQ(result.out, Report(4096, path));
+  const Told told = ReadTold(result.err);
+  EXPECT_EQ(told.other, "");
+  EXPECT_FALSE(told.writer_turned_away) << "the program stopped holding its lease";
+  EXPECT_GE(told.writer_waited_ms, 0) << "the writer did not get in";
+}
+
 // A writer that comes while every other reader sleeps on a full window of chunks (34 chunks: more
 // than the window's 32), the first chunk's reader held: that reader, stopping for the writer,
 // wakes the sleepers, who take no further chunk. A count that never ends is ended at 60 s.

@@ -675,6 +675,10 @@ TEST_F(QuintrelEachOnWindows, SlashFReadsTheNamesFromAList) {
   dir_.WriteFile("crlf.lst", "notes.txt\r\n\r\nnone.txt\r\nmissing.txt\r\n*.zzz\r\n");
   dir_.WriteFile("lf.lst", "notes.txt\nnone.txt\n\nmissing.txt\n*.zzz");
   dir_.WriteFile("walk.lst", "a.py\r\n");
+  // As Notepad and PowerShell save it, and as copy /a leaves it.
+  dir_.WriteFile("bom.lst", "\xEF\xBB\xBFnotes.txt\r\nnone.txt\r\nmissing.txt\r\n*.zzz\r\n");
+  dir_.WriteFile("ctrl-z.lst",
+                 "notes.txt\r\nnone.txt\r\nmissing.txt\r\n*.zzz\r\n\x1a" "my notes.txt\r\n");
   dir_.WriteFile("zero.lst", "notes.txt\r\nno" + std::string(1, '\0') +
                                  "te\r\nmy notes.txt\r\nbad\xff.txt\r\n");
   const std::string typed_out =
@@ -693,13 +697,22 @@ TEST_F(QuintrelEachOnWindows, SlashFReadsTheNamesFromAList) {
        "quintrel-each: zero.lst:2: I/O error 123.\r\n" +
            EachReason("bad\xff.txt", "I/O error 123."),
        2},
+      {"quintrel-each /F:bom.lst", typed_out, typed_err, 2},
+      {"quintrel-each /F:ctrl-z.lst", typed_out, typed_err, 2},
       {"quintrel-each /F:absent.lst", "", "quintrel-each: absent.lst: File not found.\r\n", 2},
+      // A list that cannot be opened is told with its own reason.
+      {"quintrel-each /F:*.lst", "", "quintrel-each: *.lst: I/O error 123.\r\n", 2},
       {"quintrel-each /F:", "",
        "quintrel-each: /F: needs a file: /F:FILE, or /F:/ for standard "
        "input\r\n" +
            usage,
        2},
       {"quintrel-each /F:a /F:b", "", "quintrel-each: /F: is given twice\r\n" + usage, 2},
+      // The first misuse met is told, before the names beside the switch.
+      {"quintrel-each /F: notes.txt", "",
+       "quintrel-each: /F: needs a file: /F:FILE, or /F:/ for standard input\r\n" + usage, 2},
+      {"quintrel-each /F:a /F:b notes.txt", "", "quintrel-each: /F: is given twice\r\n" + usage,
+       2},
       {"quintrel-each /F:crlf.lst notes.txt", "",
        "quintrel-each: no name may be given beside /F:, whose list names them all: "
        "\"notes.txt\"\r\n" +
@@ -739,6 +752,19 @@ TEST_F(QuintrelEachOnWindows, AFoundNameIsOpenedAsExactlyTheEntryListed) {
       {"quintrel-each odd\\a.", "", "", 0},
   };
   for (const EachCase& c : cases) ExpectEach(c);
+  // The folder typed in the device form or the verbatim one: each found name is still opened as
+  // the entry listed; a typed verbatim name is taken as it stands, its dot kept.
+  const std::string device = "\\\\.\\" + Full("odd");
+  const std::string verbatim = "\\\\?\\" + Full("odd");
+  const EachCase forms[] = {
+      {"quintrel-each " + device + "\\a?", EachTabs(device + "\\a ") + EachTabs(device + "\\a."),
+       "", 1},
+      {"quintrel-each " + verbatim + "\\a?",
+       EachTabs(verbatim + "\\a ") + EachTabs(verbatim + "\\a."), "", 1},
+      {"quintrel-each " + verbatim + "\\a.", EachTabs(verbatim + "\\a."), "", 1},
+      {"quintrel-each " + verbatim + "\\a", "", "", 0},
+  };
+  for (const EachCase& c : forms) ExpectEach(c);
 }
 
 // The batch file that checks a tree with quintrel-each.exe /S, as the README and both manual

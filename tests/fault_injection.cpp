@@ -32,6 +32,13 @@
 //   truncate-on-open-same-change-time  as truncate-on-open, and fstat() gives the file's change
 //                     time as it was when first asked, as a kernel whose clock is one tick coarse
 //                     does within a tick: only the size tells of the cut
+//   stop-while-taking-lease  as the program asks for its lease, another of its threads takes
+//                     SIGTSTP (pthread_kill), as a stop sent to the process may land on any; the
+//                     asking thread makes its call once the stop's handler has let go of the
+//                     lease, or after 2 s. A let-go met before the lease was granted is told ("lease
+//                     let go before it was taken"): the kernel could grant the lease after it, and
+//                     the program stop holding it. The writer opens the file once, O_NONBLOCK, while
+//                     the program is stopped (or after 10 s), and continues it with SIGCONT
 //   writer-at-let-go  as the program lets go of its lease (F_SETLEASE, F_UNLCK), a writer opens
 //                     the file once with O_NONBLOCK and is turned away, its break signal sent to
 //                     the program while the lease still holds; the program lets go once the
@@ -223,7 +230,14 @@ enum class Change { kAppendTwoTabs, kCut, kSwap, kNone };
 // How the writer comes in: an open for writing that waits while a lease holds it, one that is
 // turned away (O_NONBLOCK) and tries again, one that tries once, the blocking open once the
 // program has stopped, or an open for reading that truncates.
-enum class Opening { kWaiting, kNonblocking, kNonblockingOnce, kOnceStopped, kTruncating };
+enum class Opening {
+  kWaiting,
+  kNonblocking,
+  kNonblockingOnce,
+  kOnceStopped,
+  kNonblockingOnceStopped,  // as kOnceStopped, but the stop is sent elsewhere, and one open tried
+  kTruncating
+};
 
 constexpr off_t kSwapped = 4096;
 
@@ -309,7 +323,10 @@ void SleepOneMillisecond() {
 int OpenAsWriter(const char* path, Change change, Opening opening) {
   int flags = change == Change::kAppendTwoTabs ? O_WRONLY | O_APPEND : O_RDWR;
   if (opening == Opening::kTruncating) flags = O_RDONLY | O_TRUNC;
-  if (opening == Opening::kNonblocking || opening == Opening::kNonblockingOnce) flags |= O_NONBLOCK;
+  if (opening == Opening::kNonblocking || opening == Opening::kNonblockingOnce ||
+      opening == Opening::kNonblockingOnceStopped) {
+    flags |= O_NONBLOCK;
+  }
   int writer = open(path, flags | O_CLOEXEC);
   bool turned_away = writer < 0 && errno == EAGAIN;
   for (int tries = 0;
@@ -347,7 +364,9 @@ void StartWriter(int fd, Change change, off_t new_size = 0, Opening opening = Op
     return;
   }
   const pid_t program = getppid();
-  if (opening == Opening::kOnceStopped) {
+  const bool once_stopped =
+      opening == Opening::kOnceStopped || opening == Opening::kNonblockingOnceStopped;
+  if (once_stopped) {
     int waited = 0;
     while (!Stopped(program) && waited++ < 10000) SleepOneMillisecond();
     if (!Stopped(program)) TellFromWriter("program never stopped\n");
@@ -362,7 +381,7 @@ void StartWriter(int fd, Change change, off_t new_size = 0, Opening opening = Op
   if (writer < 0 && opening != Opening::kNonblockingOnce) TellFromWriter("writer refused\n");
   if (writer >= 0 && telling) TellWait(MillisecondsBetween(before, after));
   g_writer->done = true;
-  if (opening == Opening::kOnceStopped) kill(program, SIGCONT);
+  if (once_stopped) kill(program, SIGCONT);
   _exit(changed ? 0 : 1);
 }
 
@@ -707,6 +726,46 @@ int __wrap_close(int fd) {
 }
 
 // Every fcntl() the program makes takes an int, or nothing that it reads.
+// stop-while-taking-lease: whether the lease was granted, and whether it was let go before.
+std::atomic<bool> g_lease_granted{false};
+std::atomic<bool> g_lease_let_go{false};
+
+std::atomic<bool> g_stop_pending{false};
+std::atomic<bool> g_lease_call_returned{false};
+
+// The stop is made pending on this thread first, so that the asking thread knows it is sent:
+// its handler runs as the signal is unblocked.
+void* SendStopToSelf(void*) {
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+  pthread_kill(pthread_self(), SIGTSTP);
+  g_stop_pending = true;
+  pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
+  // Alive until the asking thread's call has returned: ThreadSanitizer runs a handler only at
+  // the thread's next call into its runtime, and never on a thread that is ending.
+  AwaitFor(10000, [] { return g_lease_call_returned.load(); });
+  return nullptr;
+}
+
+// A stop that another thread takes while this one's F_SETLEASE is under way: this thread makes
+// the call once the stop is sent and its handler has let go of the lease, or 2 s after it was
+// sent, as the kernel may grant it between the handler's let-go and the stop. The writer opens once while the program is
+// stopped, and continues it.
+int TakeLeaseWhileStopped(int fd, int command, int argument) {
+  StartWriter(fd, Change::kNone, 0, Opening::kNonblockingOnceStopped);
+  pthread_t stopper;
+  if (__real_pthread_create(&stopper, nullptr, SendStopToSelf, nullptr) != 0) std::abort();
+  pthread_detach(stopper);  // its handler may wait for this call to return
+  AwaitFor(10000, [] { return g_stop_pending.load(); });
+  AwaitFor(2000, [] { return g_lease_let_go.load(); });
+  const int result = __real_fcntl(fd, command, argument);
+  g_lease_granted = result == 0;
+  g_lease_call_returned = true;
+  return result;
+}
+
 int __wrap_fcntl(int fd, int command, ...) {
   va_list arguments;
   va_start(arguments, command);
@@ -717,6 +776,15 @@ int __wrap_fcntl(int fd, int command, ...) {
     return -1;
   }
   if (Fault("lease-ended-by-kernel") && command == F_GETLEASE) return F_UNLCK;
+  if (Fault("stop-while-taking-lease") && command == F_SETLEASE) {
+    static std::atomic<bool> stop_sent{false};
+    if (argument == F_RDLCK && !stop_sent.exchange(true)) {
+      return TakeLeaseWhileStopped(fd, command, argument);
+    }
+    if (argument == F_UNLCK && !g_lease_granted.load() && !g_lease_let_go.exchange(true)) {
+      Tell("lease let go before it was taken\n");
+    }
+  }
   if (Fault("writer-at-let-go") && command == F_SETLEASE && argument == F_UNLCK) {
     StartWriter(fd, Change::kNone, 0, Opening::kNonblockingOnce);
     AwaitWriting();

@@ -38,12 +38,6 @@ bool SameIgnoringCaseOrdinally(std::wstring_view a, std::wstring_view b) {
                               static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
-struct FolderEntry {
-  std::wstring name;
-  DWORD attributes;
-  DWORD reparse_tag;  // where attributes hold FILE_ATTRIBUTE_REPARSE_POINT
-};
-
 // FindExInfoBasic and the large fetch came with Windows 7; Vista refuses them.
 HANDLE FindFirst(const std::wstring& search, WIN32_FIND_DATAW* found) {
   const HANDLE listing =
@@ -52,31 +46,6 @@ HANDLE FindFirst(const std::wstring& search, WIN32_FIND_DATAW* found) {
   if (listing != INVALID_HANDLE_VALUE || GetLastError() != ERROR_INVALID_PARAMETER) return listing;
   return FindFirstFileExW(search.c_str(), FindExInfoStandard, found, FindExSearchNameMatch, nullptr,
                           0);
-}
-
-// Every entry of a folder (its "\\?\" path, ending in a separator), "." and ".." left out, in
-// name order as the file system compares names; 0, or the error that ended the listing. Listed
-// whole, with the patterns matched here, so that no short name and no file system's own pattern
-// rules take part.
-DWORD ListFolder(const std::wstring& folder, std::vector<FolderEntry>* entries) {
-  entries->clear();
-  WIN32_FIND_DATAW found;
-  const HANDLE listing = FindFirst(folder + L"*", &found);
-  if (listing == INVALID_HANDLE_VALUE) {
-    const DWORD error = GetLastError();
-    return error == ERROR_FILE_NOT_FOUND ? 0 : error;
-  }
-  do {
-    const std::wstring_view name = found.cFileName;
-    if (name == L"." || name == L"..") continue;
-    entries->push_back({found.cFileName, found.dwFileAttributes, found.dwReserved0});
-  } while (FindNextFileW(listing, &found));
-  const DWORD error = GetLastError();
-  FindClose(listing);
-  std::sort(entries->begin(), entries->end(), [](const FolderEntry& a, const FolderEntry& b) {
-    return CompareStringOrdinal(a.name.c_str(), -1, b.name.c_str(), -1, TRUE) == CSTR_LESS_THAN;
-  });
-  return error == ERROR_NO_MORE_FILES ? 0 : error;
 }
 
 // A folder as the user typed it, to show its entries' names with, and as the system takes it
@@ -121,6 +90,44 @@ void TakeList(const Argument& argument, EachRequest* request) {
 }
 
 }  // namespace
+
+const FolderListingCalls kSystemListingCalls = {
+    [](const std::wstring& search, void* found) -> void* {
+      return FindFirst(search, static_cast<WIN32_FIND_DATAW*>(found));
+    },
+    [](void* listing, void* found) -> bool {
+      return FindNextFileW(listing, static_cast<WIN32_FIND_DATAW*>(found)) != FALSE;
+    },
+    [](void* listing) { FindClose(listing); },
+};
+
+// Listed whole, with the patterns matched here, so that no short name and no file system's own
+// pattern rules take part.
+unsigned long ListFolder(const std::wstring& folder, std::vector<FolderEntry>* entries,
+                         const FolderListingCalls& calls) {
+  entries->clear();
+  WIN32_FIND_DATAW found;
+  void* const listing = calls.find_first(folder + L"*", &found);
+  if (listing == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND ? 0 : error;
+  }
+  do {
+    const std::wstring_view name = found.cFileName;
+    if (name == L"." || name == L"..") continue;
+    entries->push_back({found.cFileName, found.dwFileAttributes, found.dwReserved0});
+  } while (calls.find_next(listing, &found));
+  const DWORD error = GetLastError();
+  calls.close(listing);
+  if (error != ERROR_NO_MORE_FILES) {
+    entries->clear();
+    return error;
+  }
+  std::sort(entries->begin(), entries->end(), [](const FolderEntry& a, const FolderEntry& b) {
+    return CompareStringOrdinal(a.name.c_str(), -1, b.name.c_str(), -1, TRUE) == CSTR_LESS_THAN;
+  });
+  return 0;
+}
 
 bool NameMatchesPattern(std::wstring_view pattern, std::wstring_view name) {
   return WildcardMatches(pattern, name, SameIgnoringCaseOrdinally);
@@ -254,7 +261,6 @@ bool NameExpansion::Walk::ListNextFolder(NameToCheck* failure, bool* failed) {
   const Folder& current = folders_left.back();
   const DWORD error = ListFolder(current.verbatim, &entries);
   if (error != 0) {
-    entries.clear();
     *failure = {AnsiText(current.shown + pattern), static_cast<int>(error)};
     *failed = true;
   }

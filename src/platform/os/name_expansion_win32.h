@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/os/name_expansion.h"
 
@@ -18,6 +19,26 @@ bool NameMatchesPattern(std::wstring_view pattern, std::wstring_view name);
 /// other folder is, reparse point or not (cloud files, deduplication). A reparse point whose tag
 /// the listing did not give is taken for a link.
 bool WalkEntersFolder(unsigned long attributes, unsigned long reparse_tag);
+
+struct FolderEntry {
+  std::wstring name;
+  unsigned long attributes;
+  unsigned long reparse_tag;  // where attributes hold FILE_ATTRIBUTE_REPARSE_POINT
+};
+
+/// The calls that list a folder: the system's, or a test's stand-in.
+struct FolderListingCalls {
+  void* (*find_first)(const std::wstring& search, void* found);  // a WIN32_FIND_DATAW
+  bool (*find_next)(void* listing, void* found);
+  void (*close)(void* listing);
+};
+extern const FolderListingCalls kSystemListingCalls;
+
+/// Every entry of a folder (its "\\?\" path, ending in a separator), "." and ".." left out, in
+/// name order as the file system compares names; 0, or the error that ended the listing, with no
+/// entry given then: a walk tells the folder's failure in place of all its names.
+unsigned long ListFolder(const std::wstring& folder, std::vector<FolderEntry>* entries,
+                         const FolderListingCalls& calls = kSystemListingCalls);
 
 /// A name that a listing found, as the check takes it: shown as the folder part was typed, opened
 /// through the folder's "\\?\" path as exactly the entry listed; ERROR_INVALID_NAME where the

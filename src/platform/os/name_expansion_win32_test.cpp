@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/os/ansi_text_win32.h"
+#include "platform/os/verbatim_path_win32.h"
 
 namespace {
 
@@ -132,3 +134,53 @@ TEST(NameExpansionWin32, TheWalkListsEachFolderWhenItIsReached) {
   EXPECT_EQ(name.error_code, 0);
   EXPECT_FALSE(expansion.Next(&name));
 }
+
+namespace {
+
+// A listing that gives two entries and then fails, as a folder on a failing disk or a network
+// share that went away can.
+struct FailingListing {
+  static inline int given = 0;
+  static void* FindFirst(const std::wstring&, void* found) {
+    given = 0;
+    return Give(found) ? reinterpret_cast<void*>(1) : INVALID_HANDLE_VALUE;
+  }
+  static bool FindNext(void*, void* found) { return Give(found); }
+  static void Close(void*) {}
+  static bool Give(void* found) {
+    if (given == 2) {
+      SetLastError(ERROR_NETNAME_DELETED);
+      return false;
+    }
+    auto* data = static_cast<WIN32_FIND_DATAW*>(found);
+    *data = {};
+    data->cFileName[0] = given++ == 0 ? L'b' : L'a';
+    return true;
+  }
+};
+
+// A listing that fails gives none of its entries: its failure is told in place of them all,
+// never after names that the walk would check.
+TEST(NameExpansionWin32, AListingThatFailsGivesNoEntry) {
+  const os::FolderListingCalls failing = {FailingListing::FindFirst, FailingListing::FindNext,
+                                          FailingListing::Close};
+  std::vector<os::FolderEntry> entries = {{L"left", 0, 0}};
+  EXPECT_EQ(os::ListFolder(L"\\\\?\\C:\\w\\", &entries, failing), ERROR_NETNAME_DELETED);
+  EXPECT_TRUE(entries.empty());
+}
+
+TEST(NameExpansionWin32, AListingGivesItsEntriesInNameOrderWithoutDots) {
+  const ScratchFolder scratch;
+  ASSERT_FALSE(scratch.path.empty());
+  for (const wchar_t* name : {L"\\b.txt", L"\\A.txt", L"\\c"}) {
+    ASSERT_TRUE(CreateDirectoryW((scratch.path + name).c_str(), nullptr));
+  }
+  std::vector<os::FolderEntry> entries;
+  ASSERT_EQ(os::ListFolder(os::VerbatimPathOf(scratch.path + L"\\"), &entries), 0u);
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].name, L"A.txt");
+  EXPECT_EQ(entries[1].name, L"b.txt");
+  EXPECT_EQ(entries[2].name, L"c");
+}
+
+}  // namespace

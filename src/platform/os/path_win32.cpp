@@ -10,7 +10,10 @@
 
 namespace os {
 
+// A "\\?\" name is taken as it stands, as Windows takes it: a full-path call could rewrite it
+// (Wine's takes off a trailing dot).
 std::wstring FullPathOf(const std::wstring& name) {
+  if (IsVerbatimPath(std::wstring_view(name))) return name;
   const DWORD size = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
   if (size == 0) return {};
   std::wstring full(size, L'\0');
@@ -24,6 +27,7 @@ std::wstring FullPathOf(const std::wstring& name) {
 // at the size it needs, and the existence test then refuses it, so the user sees the whole path.
 std::string ExpandPath(const std::string& name) {
   if (name.empty()) return {};
+  if (IsVerbatimPath(name)) return name;
   std::vector<char> buffer(MAX_PATH);
   for (;;) {
     const DWORD length =

@@ -5,8 +5,8 @@
 
 namespace os {
 
-/// The full path of a name by the wide call, which takes one of any length; empty where the
-/// system gives none.
+/// The full path of a name by the wide call, which takes one of any length, a "\\?\" name as
+/// it stands; empty where the system gives none.
 std::wstring FullPathOf(const std::wstring& name);
 
 /// What TestExistence answers where the search for a name failed with find_error: the shortage

@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <iterator>
@@ -30,6 +31,10 @@ static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler may stor
 // The leased descriptor, for the stop signals' handler to let go of; -1 while none is held.
 std::atomic<int> g_leased_fd{-1};
 static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may load it");
+// The thread whose F_SETLEASE is under way, 0 when none is: a stop handler on another thread
+// waits for that call to return, so that it lets go of a lease the call may be granting.
+std::atomic<pid_t> g_taking_thread{0};
+static_assert(std::atomic<pid_t>::is_always_lock_free, "a signal handler may load it");
 
 // One lease in the process at a time, so that what follows is one per process too.
 std::atomic<bool> g_taken{false};
@@ -51,6 +56,12 @@ void NoteBreak(int) {
 void LetGoAndStop(int signal) {
   const int saved_errno = errno;
   g_broken.store(true, std::memory_order_relaxed);
+  // The call does not block, and its thread is not the one stopping (that happens below).
+  const pid_t taking = g_taking_thread.load();
+  if (taking != 0 && taking != gettid()) {
+    while (g_taking_thread.load() == taking) {
+    }
+  }
   static_cast<void>(fcntl(g_leased_fd.load(), F_SETLEASE, F_UNLCK));
   struct sigaction stop = {};
   stop.sa_handler = SIG_DFL;
@@ -141,20 +152,27 @@ bool ReadLease::Take(FileHandle file) {
   const int fd = static_cast<int>(file);
   if (taken_ || !OnFileSystemOfThisKernel(fd)) return false;
   if (g_taken.exchange(true)) return false;
-  // A break signal left pending from before is taken here, before the flag is cleared.
+  // A break signal left pending from before is taken here, before the flag is cleared; a stop
+  // met from the moment its handler is in place sets it again.
   if (fstat(fd, &g_state.file_at_take) != 0 || !CatchBreakSignal()) {
     g_taken.store(false);
     return false;
   }
-  g_leased_fd.store(fd);
-  CatchStopSignals();
   g_broken.store(false);
+  g_leased_fd.store(fd);
+  g_taking_thread.store(gettid());
+  CatchStopSignals();
   // Refused while anyone has the file open for writing or mapped writable (EAGAIN), for another
   // user's file (EACCES), or where leases are off: every refusal means one pass.
-  if (fcntl(fd, F_SETLEASE, F_RDLCK) != 0) {
+  const bool granted = fcntl(fd, F_SETLEASE, F_RDLCK) == 0;
+  g_taking_thread.store(0);
+  if (!granted) {
     PutBack();
     return false;
   }
+  // A stop met on this thread before the call let go of nothing: the lease is let go now, and
+  // the count, finding it broken, is made in one pass.
+  if (g_broken.load()) static_cast<void>(fcntl(fd, F_SETLEASE, F_UNLCK));
   file_ = file;
   taken_ = true;
   return true;

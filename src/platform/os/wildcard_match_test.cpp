@@ -59,6 +59,12 @@ TEST(WildcardMatch, PatternsMatchLongNamesByTheirOwnRules) {
       {L"note?.txt", L"note.txt", false},
       {L"?.txt", L"\xd83d\xde00.txt", true},
       {L"??.txt", L"\xd83d\xde00.txt", false},
+      // The pairs at the surrogates' edges: U+10000, U+10FFFF, and ones ending in U+DC00, U+DFFF.
+      {L"?.txt", L"\xd800\xdc00.txt", true},
+      {L"?.txt", L"\xdbff\xdfff.txt", true},
+      {L"?.txt", L"\xd83d\xdfff.txt", true},
+      {L"??.txt", L"\xdbff\xdfff.txt", false},
+      {L"?.txt", L"\xdbff\xe000.txt", false},
       {L"*\xde00.txt", L"\xd83d\xde00.txt", false},
       // A lone surrogate is a character of its own.
       {L"?.txt", L"\xd800.txt", true},
