@@ -731,17 +731,21 @@ TEST_F(QuintrelEach, AListedNameMayBeAsLongAsATypedOne) {
 }
 
 // A list of any length runs in the memory of a short one: under the lowest address-space limit
-// at which a list of ten names runs, so does one of 100,000.
+// at which a list of a thousand names runs, so does one of 100,000. The short one passes every
+// place of the names read ahead (the checkers' window), and its names are as long as the long
+// one's, so that neither the list's length nor the threads' timing may change what is needed.
 TEST_F(QuintrelEach, UnderALimitOfAddressSpaceALongListRunsWhereAShortOneRuns) {
   dir_.WriteFile("tab.txt", "\t");
   const auto list_of = [](int count) {
     std::string list;
     for (int i = 0; i < count; ++i) {
-      list += (i % 1000 == 0 ? "tab.txt" : "n" + std::to_string(i)) + '\0';
+      const std::string number = std::to_string(i);
+      list += (i % 1000 == 0 ? "tab.txt" : "n" + std::string(6 - number.size(), '0') + number);
+      list += '\0';
     }
     return list;
   };
-  dir_.WriteFile("short", list_of(10));
+  dir_.WriteFile("short", list_of(1000));
   dir_.WriteFile("long", list_of(100000));
   const auto runs_at = [&](const std::string& list, long kib) {
     return RunLimited(QUINTREL_EACH_FAULT_INJECTION_PATH, {"--files0-from=" + list}, 0, kib);

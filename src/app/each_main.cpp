@@ -122,6 +122,29 @@ void MakeLines(const os::NameToCheck& checked, bool places, Answer* answer) {
   }
 }
 
+// Lines up to this long keep their place's storage from name to name.
+constexpr std::size_t kLongestLineKept = 1024;
+
+// Copied into the storage its place kept: the memory a run takes is then that of its places,
+// not of how many answers wait to be told, which the threads' timing decides.
+void Keep(const Answer& answer, Answer* place) {
+  place->exit_code = answer.exit_code;
+  place->error_code = answer.error_code;
+  place->line = answer.line;
+  place->column = answer.column;
+  place->output_line.assign(answer.output_line);
+  place->error_line.assign(answer.error_line);
+}
+
+// Empties a told line; a long one's storage is let go, as no place need keep that much.
+void LetGoOfTold(std::string* line) {
+  if (line->capacity() > kLongestLineKept) {
+    *line = std::string();
+  } else {
+    line->clear();
+  }
+}
+
 // A file that cannot be read is that name's answer; anything else, such as exhausted memory
 // with no other check running, ends the run when the names before it have been told.
 platform::TasksInOrder::Outcome CheckName(std::size_t index, bool alone, void* context) noexcept {
@@ -143,16 +166,16 @@ platform::TasksInOrder::Outcome CheckName(std::size_t index, bool alone, void* c
   }
   try {
     MakeLines(name, checks.places, &answer);
+    Keep(answer, &checks.answers[index % checks.window]);
   } catch (const platform::EOutOfMemory&) {
     return OutOfMemory(alone);
   } catch (...) {
     return {std::current_exception(), false};
   }
-  checks.answers[index % checks.window] = std::move(answer);
   return {nullptr, false};
 }
 
-// Writes the lines the check made, and lets go of them.
+// Writes the lines the check made, and empties them.
 void Tell(Answer* answer) {
   if (!answer->error_line.empty()) {
     // Standard output first, so that both in one file keep their order.
@@ -160,8 +183,8 @@ void Tell(Answer* answer) {
     platform::WriteErrorLine({answer->error_line});
   }
   if (!answer->output_line.empty()) platform::WriteLine(answer->output_line);
-  answer->output_line = std::string();
-  answer->error_line = std::string();
+  LetGoOfTold(&answer->output_line);
+  LetGoOfTold(&answer->error_line);
 }
 
 // Tells a name's answer, or, when the telling pauses, writes out what it told: a reader sees

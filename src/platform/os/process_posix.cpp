@@ -1,3 +1,4 @@
+#include <malloc.h>
 #include <sched.h>
 #include <unistd.h>
 
@@ -13,12 +14,30 @@ extern "C" const char __executable_start;
 
 namespace os {
 
+namespace {
+
+// Below glibc's default (128 KiB), which it would raise as mapped blocks are let go.
+constexpr int kLeastMappedApart = 128 * 1024;
+
+}  // namespace
+
+// glibc gives each thread that meets a busy heap an arena of its own, 64 MiB of address space
+// reserved, and where a limit refuses that reservation, serves each of the thread's requests,
+// however small, with a page of its own. Either way the memory a run takes would depend on which
+// thread met which: one heap for all threads (their small requests mostly come from their own
+// caches), and large blocks always mapped apart, so that one let go is given back at once.
+void KeepMemoryUseApartFromThreadTiming() {
+  static_cast<void>(mallopt(M_ARENA_MAX, 1));
+  static_cast<void>(mallopt(M_MMAP_THRESHOLD, kLeastMappedApart));
+}
+
 // A write to a closed pipe, or past the file size limit, fails with its error code (EPIPE,
 // EFBIG) and ends in the failure report, instead of a signal that ends the run in silence.
 // Neither call can fail for these two signals.
 void PrepareProcess() {
   static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
   static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
+  KeepMemoryUseApartFromThreadTiming();
 }
 
 void ExitProcess(int exit_code) {
