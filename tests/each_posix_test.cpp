@@ -623,9 +623,9 @@ TEST_F(QuintrelEach, AListOfNamesIsAnsweredAsTheSameNamesTyped) {
   dir_.WriteFile("new\nline.txt", "\t");
   dir_.WriteFile("--files0-from=x", "\t");
   // A CR is part of a name here: "tabs.txt\r" is missing.
-  const std::vector<std::string> names = {"tabs.txt",        "clean.txt", "missing.txt",
-                                          "new\nline.txt",   "tabs.txt\r", "--files0-from=x",
-                                          "-n"};
+  const std::vector<std::string> names = {
+      "tabs.txt",   "clean.txt",       "missing.txt", "new\nline.txt",
+      "tabs.txt\r", "--files0-from=x", "-n"};
   std::string list;
   for (const std::string& name : names) list += name + '\0';
   const RunResult typed = Run(names);
@@ -662,13 +662,12 @@ TEST_F(QuintrelEach, AListOfNamesIsAnsweredAsTheSameNamesTyped) {
   dir_.WriteFile("with-empty", std::string("tabs.txt\0\0clean.txt\0tabs.txt", 28));
   for (int processors : {1, 2}) {
     SCOPED_TRACE(processors);
-    ExpectAnswers(
-        RunWithFault(FaultSettings("none", processors), {"--files0-from=with-empty"}),
-        {Tabs("tabs.txt"),
-         {"", "", "quintrel-each: with-empty:2: invalid zero-length file name\n"},
-         Clean("clean.txt"),
-         Tabs("tabs.txt")},
-        2);
+    ExpectAnswers(RunWithFault(FaultSettings("none", processors), {"--files0-from=with-empty"}),
+                  {Tabs("tabs.txt"),
+                   {"", "", "quintrel-each: with-empty:2: invalid zero-length file name\n"},
+                   Clean("clean.txt"),
+                   Tabs("tabs.txt")},
+                  2);
   }
   dir_.WriteFile("empty", "");
   ExpectAnswers(Run({"--files0-from=empty"}), {}, 0);
@@ -724,10 +723,10 @@ TEST_F(QuintrelEach, AListedNameMayBeAsLongAsATypedOne) {
   EXPECT_EQ(typed.out, longest_name + ": holds tabs\n");
   EXPECT_EQ(typed.exit_code, 1);
   dir_.WriteFile("list", longest_name + '\0' + longest_name + "x" + '\0' + "tabs.txt");
-  ExpectAnswers(Run({"--files0-from=list"}),
-                {Tabs(longest_name), {"", "", "quintrel-each: list:2: I/O error 206.\n"},
-                 Tabs("tabs.txt")},
-                2);
+  ExpectAnswers(
+      Run({"--files0-from=list"}),
+      {Tabs(longest_name), {"", "", "quintrel-each: list:2: I/O error 206.\n"}, Tabs("tabs.txt")},
+      2);
 }
 
 // A list of any length runs in the memory of a short one: under the lowest address-space limit
@@ -842,9 +841,9 @@ TEST_F(QuintrelEach, AFolderReplacedDuringTheRunIsAnsweredFromTheNewOne) {
     bool absolute;
     bool through_link;
   };
-  for (const Case& c : {Case{"renamed, relative names", false, false},
-                        Case{"renamed, absolute names", true, false},
-                        Case{"link pointed elsewhere", false, true}}) {
+  for (const Case& c :
+       {Case{"renamed, relative names", false, false}, Case{"renamed, absolute names", true, false},
+        Case{"link pointed elsewhere", false, true}}) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     std::filesystem::create_directory(dir.Join("d"));

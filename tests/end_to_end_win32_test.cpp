@@ -678,7 +678,8 @@ TEST_F(QuintrelEachOnWindows, SlashFReadsTheNamesFromAList) {
   // As Notepad and PowerShell save it, and as copy /a leaves it.
   dir_.WriteFile("bom.lst", "\xEF\xBB\xBFnotes.txt\r\nnone.txt\r\nmissing.txt\r\n*.zzz\r\n");
   dir_.WriteFile("ctrl-z.lst",
-                 "notes.txt\r\nnone.txt\r\nmissing.txt\r\n*.zzz\r\n\x1a" "my notes.txt\r\n");
+                 "notes.txt\r\nnone.txt\r\nmissing.txt\r\n*.zzz\r\n\x1a"
+                 "my notes.txt\r\n");
   dir_.WriteFile("zero.lst", "notes.txt\r\nno" + std::string(1, '\0') +
                                  "te\r\nmy notes.txt\r\nbad\xff.txt\r\n");
   const std::string typed_out =
@@ -711,8 +712,7 @@ TEST_F(QuintrelEachOnWindows, SlashFReadsTheNamesFromAList) {
       // The first misuse met is told, before the names beside the switch.
       {"quintrel-each /F: notes.txt", "",
        "quintrel-each: /F: needs a file: /F:FILE, or /F:/ for standard input\r\n" + usage, 2},
-      {"quintrel-each /F:a /F:b notes.txt", "", "quintrel-each: /F: is given twice\r\n" + usage,
-       2},
+      {"quintrel-each /F:a /F:b notes.txt", "", "quintrel-each: /F: is given twice\r\n" + usage, 2},
       {"quintrel-each /F:crlf.lst notes.txt", "",
        "quintrel-each: no name may be given beside /F:, whose list names them all: "
        "\"notes.txt\"\r\n" +

@@ -35,10 +35,11 @@
 //   stop-while-taking-lease  as the program asks for its lease, another of its threads takes
 //                     SIGTSTP (pthread_kill), as a stop sent to the process may land on any; the
 //                     asking thread makes its call once the stop's handler has let go of the
-//                     lease, or after 2 s. A let-go met before the lease was granted is told ("lease
-//                     let go before it was taken"): the kernel could grant the lease after it, and
-//                     the program stop holding it. The writer opens the file once, O_NONBLOCK, while
-//                     the program is stopped (or after 10 s), and continues it with SIGCONT
+//                     lease, or after 2 s. A let-go met before the lease was granted is told
+//                     ("lease let go before it was taken"): the kernel could grant the lease after
+//                     it, and the program stop holding it. The writer opens the file once,
+//                     O_NONBLOCK, while the program is stopped (or after 10 s), and continues it
+//                     with SIGCONT
 //   writer-at-let-go  as the program lets go of its lease (F_SETLEASE, F_UNLCK), a writer opens
 //                     the file once with O_NONBLOCK and is turned away, its break signal sent to
 //                     the program while the lease still holds; the program lets go once the
@@ -751,8 +752,8 @@ void* SendStopToSelf(void*) {
 
 // A stop that another thread takes while this one's F_SETLEASE is under way: this thread makes
 // the call once the stop is sent and its handler has let go of the lease, or 2 s after it was
-// sent, as the kernel may grant it between the handler's let-go and the stop. The writer opens once while the program is
-// stopped, and continues it.
+// sent, as the kernel may grant it between the handler's let-go and the stop. The writer opens once
+// while the program is stopped, and continues it.
 int TakeLeaseWhileStopped(int fd, int command, int argument) {
   StartWriter(fd, Change::kNone, 0, Opening::kNonblockingOnceStopped);
   pthread_t stopper;

@@ -46,8 +46,8 @@ class NameListReader {
   std::unique_ptr<char[]> buffer_;
   std::uint32_t filled_ = 0;
   std::uint32_t taken_ = 0;
-  std::string pending_;    // the entry read so far
-  bool cut_ = false;       // the pending entry was cut, far longer than a name
+  std::string pending_;  // the entry read so far
+  bool cut_ = false;     // the pending entry was cut, far longer than a name
   std::uint64_t entries_ = 0;
 };
 

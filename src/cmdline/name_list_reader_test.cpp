@@ -75,6 +75,8 @@ TEST(NameListReader, EachFormGivesItsEntriesAsTheyAreWritten) {
   constexpr int kNoName = os::kErrorInvalidName;
   constexpr int kTooLong = os::kErrorFilenameExcedRange;
   const std::string exact(kLongest, 'e');
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string ctrl_z = "\x1a";
   struct Case {
     const char* what;
     const os::NameListForm& form;
@@ -99,36 +101,41 @@ TEST(NameListReader, EachFormGivesItsEntriesAsTheyAreWritten) {
        {{std::string(100, 'f').substr(0, kLongest + 5), kTooLong}, {"x", 0}}},
       {"NUL: a byte-order mark and a Ctrl-Z are bytes of a name",
        kNulSeparated,
-       std::string("\xEF\xBB\xBF" "a\0b\x1a" "c", 8),
-       {{"\xEF\xBB\xBF" "a", 0}, {"b\x1a" "c", 0}}},
+       bom + "a" + std::string(1, '\0') + "b" + ctrl_z + "c",
+       {{bom + "a", 0}, {"b" + ctrl_z + "c", 0}}},
       {"lines: CR LF or LF, an empty line skipped",
        kTextLines,
        "a\r\n\r\nb\n\nc",
        {{"a", 0}, {"b", 0}, {"c", 0}}},
       {"lines: a byte-order mark at the start is left out",
        kTextLines,
-       "\xEF\xBB\xBF" "a\r\nb\r\n",
+       bom + "a\r\nb\r\n",
        {{"a", 0}, {"b", 0}}},
       {"lines: a byte-order mark alone on the first line",
        kTextLines,
-       "\xEF\xBB\xBF\r\nb\r\n",
+       bom + "\r\nb\r\n",
        {{"b", 0}}},
       {"lines: a byte-order mark after the start is part of a name",
        kTextLines,
-       "a\r\n\xEF\xBB\xBF" "b\r\n",
-       {{"a", 0}, {"\xEF\xBB\xBF" "b", 0}}},
+       "a\r\n" + bom + "b\r\n",
+       {{"a", 0}, {bom + "b", 0}}},
       {"lines: the list ends at its first Ctrl-Z",
        kTextLines,
-       "a\r\nb\x1a" "c\r\nd\r\n",
+       "a\r\nb" + ctrl_z + "c\r\nd\r\n",
        {{"a", 0}, {"b", 0}}},
-      {"lines: a Ctrl-Z after the last line end", kTextLines, "a\r\n\x1a\r\n", {{"a", 0}}},
-      {"lines: a Ctrl-Z first", kTextLines, "\x1a" "a\r\n", {}},
+      {"lines: a Ctrl-Z after the last line end",
+       kTextLines,
+       "a\r\n" + ctrl_z + "\r\n",
+       {{"a", 0}}},
+      {"lines: a Ctrl-Z first", kTextLines, ctrl_z + "a\r\n", {}},
       {"lines: the longest with its mark and its CR",
        kTextLines,
-       "\xEF\xBB\xBF" + exact + "\r\n",
+       bom + exact + "\r\n",
        {{exact, 0}}},
       {"lines: one byte longer", kTextLines, exact + "9\r\nx", {{exact + "9", kTooLong}, {"x", 0}}},
-      {"lines: a NUL makes no name", kTextLines, std::string("a\0b\nc", 5),
+      {"lines: a NUL makes no name",
+       kTextLines,
+       std::string("a\0b\nc", 5),
        {{std::string("a\0b", 3), kNoName}, {"c", 0}}},
   };
   for (const Case& c : cases) {
