@@ -770,44 +770,36 @@ TEST_F(QuintrelEach, UnderALimitOfAddressSpaceALongListRunsWhereAShortOneRuns) {
   EXPECT_EQ(result.exit_code, 2);
 }
 
-// Names are checked as the list arrives: the producer writes its last name only once the answer
-// for its first is out, so that a program that waited for the whole list would never end.
-TEST_F(QuintrelEach, TheFirstAnswerIsToldBeforeTheListEnds) {
+// A list is read as its producer writes it; the producer writes its last name only once the
+// program has shown that it goes on without it, on one processor and two:
+// - the answer for the first name is out, so that a program that waited for the whole list
+//   would never end;
+// - the program found the pipe empty, on a standard input that its parent left non-blocking:
+//   it waits there as a blocking read would, instead of taking the list for failed.
+TEST_F(QuintrelEach, AListIsReadAsItsProducerWritesIt) {
   dir_.WriteFile("first.txt", "\t");
   dir_.WriteFile("last.txt", "\t");
-  for (const char* processors : {"1", "2"}) {
-    SCOPED_TRACE(processors);
-    const RunResult result = RunShell(
-        dir_.path(),
-        std::string("export QUINTREL_TEST_FAULT=none QUINTREL_TEST_PROCESSORS=") + processors +
-            "; rm -f out; { printf 'first.txt\\000'; "
-            "until grep -q 'first.txt: holds tabs' out 2>/dev/null; do sleep 0.01; done; "
-            "printf 'last.txt\\000'; } | \"$Q\" --files0-from=- > out; echo $?; cat out",
-        QUINTREL_EACH_FAULT_INJECTION_PATH);
-    EXPECT_FALSE(result.timed_out);
-    EXPECT_EQ(result.out, "1\nfirst.txt: holds tabs\nlast.txt: holds tabs\n");
-  }
-}
-
-// A list on a standard input that its parent left non-blocking: the producer writes its second
-// name only once the program has found the pipe empty, which it waits on as a blocking read
-// would, on one processor and two.
-TEST_F(QuintrelEach, AListOnANonBlockingInputIsWaitedFor) {
-  dir_.WriteFile("first.txt", "\t");
-  dir_.WriteFile("last.txt", "\t");
-  for (const char* processors : {"1", "2"}) {
-    SCOPED_TRACE(processors);
-    const RunResult result = RunShell(
-        dir_.path(),
-        std::string("export QUINTREL_TEST_FAULT=nonblocking-input QUINTREL_TEST_PROCESSORS=") +
-            processors +
-            "; rm -f input-drained; { printf 'first.txt\\000'; "
-            "until [ -e input-drained ]; do sleep 0.01; done; "
-            "printf 'last.txt\\000'; } | \"$Q\" --files0-from=-; echo $?",
-        QUINTREL_EACH_FAULT_INJECTION_PATH);
-    EXPECT_FALSE(result.timed_out);
-    EXPECT_EQ(result.out, "first.txt: holds tabs\nlast.txt: holds tabs\n1\n");
-    EXPECT_EQ(result.err, "");
+  struct Producer {
+    const char* fault;
+    const char* sign;  // a shell test of what the producer waits for
+  };
+  for (const Producer& producer :
+       {Producer{"none", "grep -q 'first.txt: holds tabs' out 2>/dev/null"},
+        Producer{"nonblocking-input", "[ -e input-drained ]"}}) {
+    for (const char* processors : {"1", "2"}) {
+      SCOPED_TRACE(std::string(producer.fault) + ", processors " + processors);
+      const RunResult result = RunShell(
+          dir_.path(),
+          std::string("export QUINTREL_TEST_FAULT=") + producer.fault +
+              " QUINTREL_TEST_PROCESSORS=" + processors +
+              "; rm -f out input-drained; { printf 'first.txt\\000'; until " + producer.sign +
+              "; do sleep 0.01; done; printf 'last.txt\\000'; } | \"$Q\" --files0-from=- > out;"
+              " echo $?; cat out",
+          QUINTREL_EACH_FAULT_INJECTION_PATH);
+      EXPECT_FALSE(result.timed_out);
+      EXPECT_EQ(result.out, "1\nfirst.txt: holds tabs\nlast.txt: holds tabs\n");
+      EXPECT_EQ(result.err, "");
+    }
   }
 }
 

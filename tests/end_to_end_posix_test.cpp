@@ -884,36 +884,34 @@ TEST_F(LeaseTest, ABreakAsTheLeaseIsLetGoEndsNothing) {
   EXPECT_TRUE(told.writer_turned_away) << "the lease did not hold as it was let go";
 }
 
-// Ctrl-Z stops the program while its workers hold the lease: it lets go before it stops, so that
-// a writer that comes meanwhile is not held for the kernel's whole break time (45 s), and once
-// continued it counts again in one pass. The writer waits until the program has stopped, and
-// continues it.
+// A stop at a terminal's asking (Ctrl-Z) lets go of the lease before the program stops, so that a
+// writer that comes meanwhile is not held for the kernel's whole break time (45 s); the writer
+// waits until the program has stopped, opens, and continues it:
+// - the stop comes while the workers hold the lease: once continued, the program counts again
+//   in one pass;
+// - it lands on another thread while the lease is being asked for: the handler lets go only once
+//   the call that may grant the lease has returned (a let-go before it is told), and the writer,
+//   which opens once without waiting, is not turned away.
 TEST_F(LeaseTest, AProgramStoppedAtATerminalsAskingHoldsNoWriter) {
-  const std::string path = dir_.WriteFile("stopped.txt", TabsAfterTheSecondChunk());
-  FaultRun run = {4, true};
-  run.own_process_group = true;
-  const RunResult result = RunWithFault("stop-with-writer", path, run);
-  EXPECT_EQ(result.out, Report(4096, path));
-  const Told told = ReadTold(result.err);
-  EXPECT_EQ(told.other, "") << "the program did not stop as asked";
-  EXPECT_TRUE(told.counted_again);
-  EXPECT_GE(told.writer_waited_ms, 0) << "the writer did not get in";
-  EXPECT_LT(told.writer_waited_ms, 2000) << "the stopped program kept the writer waiting";
-}
-
-// A stop that lands on another thread while the lease is being asked for: the stop's handler
-// lets go of the lease only once the call that may grant it has returned, so that the program
-// never stops holding it.
-TEST_F(LeaseTest, AStopWhileTheLeaseIsAskedForLetsItGoOnceGranted) {
-  const std::string path = dir_.WriteFile("stopped.txt", TabsAfterTheSecondChunk());
-  FaultRun run = {4, true};
-  run.own_process_group = true;
-  const RunResult result = RunWithFault("stop-while-taking-lease", path, run);
-  EXPECT_EQ(result.out, Report(4096, path));
-  const Told told = ReadTold(result.err);
-  EXPECT_EQ(told.other, "");
-  EXPECT_FALSE(told.writer_turned_away) << "the program stopped holding its lease";
-  EXPECT_GE(told.writer_waited_ms, 0) << "the writer did not get in";
+  struct Stop {
+    const char* fault;
+    bool counted_again;
+  };
+  for (const Stop& stop :
+       {Stop{"stop-with-writer", true}, Stop{"stop-while-taking-lease", false}}) {
+    SCOPED_TRACE(stop.fault);
+    const std::string path = dir_.WriteFile("stopped.txt", TabsAfterTheSecondChunk());
+    FaultRun run = {4, true};
+    run.own_process_group = true;
+    const RunResult result = RunWithFault(stop.fault, path, run);
+    EXPECT_EQ(result.out, Report(4096, path));
+    const Told told = ReadTold(result.err);
+    EXPECT_EQ(told.other, "") << "the program did not stop as asked, or stopped holding its lease";
+    EXPECT_EQ(told.counted_again, stop.counted_again);
+    EXPECT_FALSE(told.writer_turned_away) << "the program stopped holding its lease";
+    EXPECT_GE(told.writer_waited_ms, 0) << "the writer did not get in";
+    EXPECT_LT(told.writer_waited_ms, 2000) << "the stopped program kept the writer waiting";
+  }
 }
 
 // A writer that comes while every other reader sleeps on a full window of chunks (34 chunks: more
