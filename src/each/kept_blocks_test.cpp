@@ -10,11 +10,11 @@ namespace {
 
 // Takes every free block, as that many checks at once would, and counts those that were had.
 std::size_t HadAmongAllTaken(each::KeptBlocks& blocks, std::size_t checkers) {
-  std::vector<platform::ReaderBlock> taken;
+  std::vector<platform::ReaderBlock> taken(checkers);
   std::size_t had = 0;
-  for (std::size_t i = 0; i < checkers; ++i) {
-    taken.push_back(blocks.Take(false));
-    if (taken.back().IsHad()) ++had;
+  for (auto& block : taken) {
+    block = blocks.Take(false);
+    if (block.IsHad()) ++had;
   }
   for (auto& block : taken) blocks.GiveBack(std::move(block));
   return had;
@@ -22,10 +22,10 @@ std::size_t HadAmongAllTaken(each::KeptBlocks& blocks, std::size_t checkers) {
 
 // Three checks at once, each with its block had, then given back.
 void ThreeChecksRan(each::KeptBlocks& blocks) {
-  std::vector<platform::ReaderBlock> taken;
-  for (int i = 0; i < 3; ++i) {
-    taken.push_back(blocks.Take(false));
-    taken.back().Block();
+  std::vector<platform::ReaderBlock> taken(3);
+  for (auto& block : taken) {
+    block = blocks.Take(false);
+    block.Block();
   }
   for (auto& block : taken) blocks.GiveBack(std::move(block));
 }
@@ -50,8 +50,8 @@ TEST(KeptBlocks, ACheckAloneLetsTheOthersBlocksGoAndKeepsOneThatWasHad) {
 TEST(KeptBlocks, ACheckAloneAmongBlocksNeverHadKeepsTheOneThatWas) {
   each::KeptBlocks blocks(3);
   {
-    std::vector<platform::ReaderBlock> taken;
-    for (int i = 0; i < 3; ++i) taken.push_back(blocks.Take(false));
+    std::vector<platform::ReaderBlock> taken(3);
+    for (auto& block : taken) block = blocks.Take(false);
     taken[2].Block();  // given back last, behind two that were never had
     for (auto& block : taken) blocks.GiveBack(std::move(block));
   }
