@@ -99,7 +99,7 @@ TEST_F(DocumentedExamples, ThePreCommitHookRefusesStagedFilesWithTabs) {
       "git add . && git commit -q -m second\n"
       "git log --format=%s\n");
   EXPECT_EQ(result.err,
-            "pre-commit: tabs, too.py holds tabs\npre-commit: tabs, too.py holds tabs\n");
+            "pre-commit: tabs, too.py:2:1: holds tabs\npre-commit: tabs, too.py:2:1: holds tabs\n");
   EXPECT_EQ(result.out, "second\n");
   EXPECT_EQ(result.exit_code, 0);
 }

@@ -767,6 +767,19 @@ TEST_F(QuintrelEachOnWindows, AFoundNameIsOpenedAsExactlyTheEntryListed) {
   for (const EachCase& c : forms) ExpectEach(c);
 }
 
+// The batch file that reads quintrel-each.exe's lines with for /f, as the README shows it.
+TEST_F(DocumentedBatchFiles, LinesReadsEachAnswerLine) {
+  SaveExample("lines.bat");
+  std::filesystem::copy_file(EachExe(), dir_.Join("quintrel-each.exe"));
+  dir_.WriteFile("a.py", "\t");
+  dir_.WriteFile("b.py", "clean\r\n");
+  dir_.WriteFile("sub/c d.py", "\t");
+  const RunResult result = RunBatchFile("lines.bat");
+  EXPECT_EQ(result.out,
+            "needs a look: \"a.py\" holds tabs\r\n"
+            "needs a look: \"sub\\c d.py\" holds tabs\r\n");
+}
+
 // The batch file that checks a tree with quintrel-each.exe /S, as the README and both manual
 // pages show it.
 TEST_F(DocumentedBatchFiles, TreeChecksEveryFileBelow) {
@@ -812,7 +825,7 @@ TEST_F(DocumentedBatchFiles, TheWindowsReadmeShowsTheBatchFilesAsTheReadmeDoes) 
   const std::string exe = QUINTREL_EXE;
   std::ifstream in(exe.substr(0, exe.rfind('/')) + "/README-Windows.txt", std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  for (const char* name : {"check.bat", "report.bat", "tree.bat"}) {
+  for (const char* name : {"check.bat", "report.bat", "tree.bat", "lines.bat"}) {
     std::string indented;
     std::istringstream example(DocumentedExample(README_PATH, name));
     for (std::string line; std::getline(example, line);) indented += "  " + line + "\r\n";
