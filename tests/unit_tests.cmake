@@ -1,11 +1,11 @@
 # The unit tests, each beside its unit. Those whose rules hold on both systems also run as a
 # Windows program under Wine (tests/windows).
 set(QUINTREL_PORTABLE_UNIT_TESTS
-  src/app/each_texts_test.cpp
-  src/cmdline/name_list_reader_test.cpp
   src/cmdline/parameter_list_test.cpp
   src/cmdline/switch_lookup_test.cpp
   src/each/kept_blocks_test.cpp
+  src/each/name_list_reader_test.cpp
+  src/each/report_test.cpp
   src/platform/exceptions_test.cpp
   src/platform/failure_report_test.cpp
   src/platform/os/wildcard_match_test.cpp

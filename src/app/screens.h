@@ -1,7 +1,7 @@
-// The usage and help screens.
+// The usage and help screens, and the lines they are made of.
 #pragma once
 
-#include <string>
+#include <initializer_list>
 
 /// Writes the usage screen; with halt set, then halts with ConstU::kExitError.
 void ShowUsage(bool halt);
@@ -12,9 +12,8 @@ void ShowUsage(bool halt);
 /// Writes the banner line of the usage screen alone, then halts with ConstU::kExitVersion.
 [[noreturn]] void ShowVersion();
 
-/// Writes why quintrel-each's arguments cannot be taken and its usage line to standard error,
-/// then halts with ConstU::kExitError.
-[[noreturn]] void ShowEachMisuse(const std::string& why);
+/// Writes the banner line: the program's name, its version and its web address.
+void WriteBanner();
 
-/// Writes quintrel-each's usage and switches, then halts with ConstU::kExitError.
-[[noreturn]] void ShowEachHelp();
+/// Writes each line to standard output.
+void WriteLines(std::initializer_list<const char*> lines);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cmdline/name_list_reader.h"
+#include "each/name_list_reader.h"
 #include "platform/os/name_expansion.h"
 #include "platform/unit_table.h"
 

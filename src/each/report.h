@@ -1,5 +1,6 @@
-// What quintrel-each writes that differs by system, each system's as its users know them: the
-// usage and switch lines of the help screen, and the forms of the lines that tell a name's answer.
+// What quintrel-each writes: the texts that differ by system, each system's as its users know
+// them (the usage and switch lines of the help screen, the forms of the lines that tell a name's
+// answer), and its help and misuse screens.
 #pragma once
 
 #include <cstddef>
@@ -38,3 +39,10 @@ struct EachTexts {
 /// Those of the system named, and of this one.
 const EachTexts& EachTextsOf(os::SystemConventions conventions);
 const EachTexts& EachTextsHere();
+
+/// Writes why quintrel-each's arguments cannot be taken and its usage line to standard error,
+/// then halts with ConstU::kExitError.
+[[noreturn]] void ShowEachMisuse(const std::string& why);
+
+/// Writes quintrel-each's usage and switches, then halts with ConstU::kExitError.
+[[noreturn]] void ShowEachHelp();

@@ -1,6 +1,10 @@
-#include "app/each_texts.h"
+#include "each/report.h"
 
 #include <iterator>
+
+#include "app/constants.h"
+#include "app/screens.h"
+#include "platform/runtime.h"
 
 namespace {
 
@@ -65,4 +69,26 @@ const EachTexts& EachTextsOf(os::SystemConventions conventions) {
 
 const EachTexts& EachTextsHere() {
   return EachTextsOf(os::kSystemConventions);
+}
+
+// The switches are this system's own.
+void ShowEachHelp() {
+  const EachTexts& texts = EachTextsHere();
+  platform::WriteLine("");
+  WriteBanner();
+  platform::WriteLine(std::string("Usage: ") + texts.usage);
+  WriteLines({"", "Tells each file that holds Tabs or could not be checked."});
+  for (std::size_t i = 0; i < texts.switch_line_count; ++i) {
+    platform::WriteLine(texts.switch_lines[i]);
+  }
+  WriteLines({"", "ErrorLevel return codes:", "  0 - no file has Tabs", "  1 - a file has Tabs",
+              "  2 - error"});
+  platform::Halt(ConstU::kExitError);
+}
+
+// As a tool of this system tells a misused option: why, then how it is used, on standard error.
+void ShowEachMisuse(const std::string& why) {
+  platform::WriteErrorLine({kEachProgramName, ": ", why});
+  platform::WriteErrorLine({"Usage: ", EachTextsHere().usage});
+  platform::Halt(ConstU::kExitError);
 }

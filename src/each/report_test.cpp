@@ -1,4 +1,4 @@
-#include "app/each_texts.h"
+#include "each/report.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "cmdline/name_list_reader.h"
+#include "each/name_list_reader.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "cmdline/name_list.h"
+#include "each/name_list.h"
 
 #include <algorithm>
 #include <memory>

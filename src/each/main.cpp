@@ -10,10 +10,10 @@
 
 #include "app/app_name.h"
 #include "app/constants.h"
-#include "app/each_texts.h"
 #include "app/screens.h"
-#include "cmdline/name_list.h"
 #include "each/kept_blocks.h"
+#include "each/name_list.h"
+#include "each/report.h"
 #include "platform/exceptions.h"
 #include "platform/os/error_codes.h"
 #include "platform/os/path.h"
