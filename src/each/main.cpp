@@ -45,24 +45,45 @@ struct Answer {
 // of these, and a checker held by a slow file is passed by at most this many names on each other.
 constexpr std::size_t kWindowPerChecker = 64;
 
-struct Checks {
-  const os::PathExpander paths;
-  each::KeptBlocks& blocks;
-  NamesU::NameSource& source;
-  const bool places;  // tell where each file's first tab stands
-  // A ring of places, index modulo window, filled by whichever thread takes or checks the name.
-  const std::size_t window;
-  std::unique_ptr<os::NameToCheck[]> names;
-  std::unique_ptr<Answer[]> answers;
-  int highest;  // of the answers told so far
+using platform::TasksInOrder;
+
+// The names checked side by side and told in order, in rings of places (index modulo window)
+// that whichever thread takes, checks or tells a name fills.
+class Checks final : public TasksInOrder::Work {
+ public:
+  Checks(NamesU::NameSource& source, each::KeptBlocks& blocks, bool places, std::size_t window)
+      : source_(source),
+        blocks_(blocks),
+        places_(places),
+        window_(window),
+        names_(new os::NameToCheck[window]),
+        answers_(new Answer[window]) {}
+
+  TasksInOrder::Taken Take(std::size_t index, bool alone) noexcept override;
+  TasksInOrder::Outcome Run(std::size_t index, bool alone) noexcept override;
+  std::exception_ptr Tell(std::size_t index) noexcept override;
+
+  /// The highest answer told so far.
+  int Highest() const { return highest_; }
+
+ private:
+  Answer Check(const os::NameToCheck& name, platform::ReaderBlock* block) const;
+
+  const os::PathExpander paths_;
+  NamesU::NameSource& source_;
+  each::KeptBlocks& blocks_;
+  const bool places_;  // tell where each file's first tab stands
+  const std::size_t window_;
+  std::unique_ptr<os::NameToCheck[]> names_;
+  std::unique_ptr<Answer[]> answers_;
+  int highest_ = ConstU::kExitNoTabs;
 };
 
 // The steps of quintrel's own run, the path expansion, the existence test and the count, as far
 // as the exit code needs: the first tab decides it, and tells its place from the same read.
-Answer Check(const Checks& checks, const os::NameToCheck& name, platform::ReaderBlock* block) {
-  const std::string path =
-      name.open_as.empty() ? checks.paths.ExpandForOpening(name.name) : name.open_as;
-  if (!checks.places) {
+Answer Checks::Check(const os::NameToCheck& name, platform::ReaderBlock* block) const {
+  const std::string path = name.open_as.empty() ? paths_.ExpandForOpening(name.name) : name.open_as;
+  if (!places_) {
     const bool tabs = QuintrelU::HoldsTabs(path, block);
     return {tabs ? ConstU::kExitTabsFound : ConstU::kExitNoTabs, 0, 0, 0, {}, {}};
   }
@@ -79,16 +100,15 @@ bool IsShortage(int error_code) {
 
 // Exhausted memory, met in a catch handler: the name is checked again alone; alone, it ends the
 // run when the names before it have been told.
-platform::TasksInOrder::Outcome OutOfMemory(bool alone) {
+TasksInOrder::Outcome OutOfMemory(bool alone) {
   if (!alone) return {nullptr, true};
   return {std::current_exception(), false};
 }
 
 // The next name from the source, into its place.
-platform::TasksInOrder::Taken TakeName(std::size_t index, bool alone, void* context) noexcept {
-  Checks& checks = *static_cast<Checks*>(context);
+TasksInOrder::Taken Checks::Take(std::size_t index, bool alone) noexcept {
   try {
-    return {!checks.source.Next(&checks.names[index % checks.window]), {}};
+    return {!source_.Next(&names_[index % window_]), {}};
   } catch (const platform::EOutOfMemory&) {
     return {false, OutOfMemory(alone)};
   } catch (...) {
@@ -147,14 +167,13 @@ void LetGoOfTold(std::string* line) {
 
 // A file that cannot be read is that name's answer; anything else, such as exhausted memory
 // with no other check running, ends the run when the names before it have been told.
-platform::TasksInOrder::Outcome CheckName(std::size_t index, bool alone, void* context) noexcept {
-  Checks& checks = *static_cast<Checks*>(context);
-  const os::NameToCheck& name = checks.names[index % checks.window];
+TasksInOrder::Outcome Checks::Run(std::size_t index, bool alone) noexcept {
+  const os::NameToCheck& name = names_[index % window_];
   Answer answer = {ConstU::kExitError, name.error_code, 0, 0, {}, {}};
   try {
     if (name.error_code == 0) {
-      each::BlockLoan loan(checks.blocks, alone);
-      answer = Check(checks, name, loan.Block());
+      each::BlockLoan loan(blocks_, alone);
+      answer = Check(name, loan.Block());
     }
   } catch (const platform::EInOutError& error) {
     if (!alone && IsShortage(error.ErrorCode())) return {nullptr, true};
@@ -165,8 +184,8 @@ platform::TasksInOrder::Outcome CheckName(std::size_t index, bool alone, void* c
     return {std::current_exception(), false};
   }
   try {
-    MakeLines(name, checks.places, &answer);
-    Keep(answer, &checks.answers[index % checks.window]);
+    MakeLines(name, places_, &answer);
+    Keep(answer, &answers_[index % window_]);
   } catch (const platform::EOutOfMemory&) {
     return OutOfMemory(alone);
   } catch (...) {
@@ -176,7 +195,7 @@ platform::TasksInOrder::Outcome CheckName(std::size_t index, bool alone, void* c
 }
 
 // Writes the lines the check made, and empties them.
-void Tell(Answer* answer) {
+void WriteAnswer(Answer* answer) {
   if (!answer->error_line.empty()) {
     // Standard output first, so that both in one file keep their order.
     platform::FlushOutput();
@@ -189,15 +208,14 @@ void Tell(Answer* answer) {
 
 // Tells a name's answer, or, when the telling pauses, writes out what it told: a reader sees
 // every line known so far while the next one is awaited.
-std::exception_ptr TellName(std::size_t index, void* context) noexcept {
-  Checks& checks = *static_cast<Checks*>(context);
+std::exception_ptr Checks::Tell(std::size_t index) noexcept {
   try {
-    if (index == platform::TasksInOrder::kNoIndex) {
+    if (index == TasksInOrder::kNoIndex) {
       platform::FlushOutput();
     } else {
-      Answer& answer = checks.answers[index % checks.window];
-      checks.highest = std::max(checks.highest, answer.exit_code);
-      Tell(&answer);
+      Answer& answer = answers_[index % window_];
+      highest_ = std::max(highest_, answer.exit_code);
+      WriteAnswer(&answer);
     }
   } catch (...) {
     return std::current_exception();
@@ -213,16 +231,11 @@ int CheckAndTellEach(bool places) {
       static_cast<unsigned>(std::min<std::size_t>(os::ProcessorCount(), source.KnownCount()));
   const unsigned helpers = checkers > 1 ? checkers : 0;
   const std::size_t window = helpers > 0 ? helpers * kWindowPerChecker : 1;
-  // Made apart: g++ 12 frees the wrong place when a member of a braced aggregate raises.
   each::KeptBlocks blocks(std::max(helpers, 1U));
-  std::unique_ptr<os::NameToCheck[]> names(new os::NameToCheck[window]);
-  std::unique_ptr<Answer[]> answers(new Answer[window]);
-  Checks checks = {
-      os::PathExpander(), blocks, source, places, window, std::move(names), std::move(answers),
-      ConstU::kExitNoTabs};
-  platform::TasksInOrder tasks(TakeName, window, helpers, CheckName, TellName, &checks);
+  Checks checks(source, blocks, places, window);
+  TasksInOrder tasks(checks, window, helpers);
   tasks.Run();
-  return checks.highest;
+  return checks.Highest();
 }
 
 void MainBlock() {

@@ -5,20 +5,15 @@
 
 namespace platform {
 
-TasksInOrder::TasksInOrder(Take take, std::size_t window, unsigned helpers, Task task, Tell tell,
-                           void* context)
-    : TasksInOrder(take, window, kNoIndex, helpers, task, tell, context) {}
+TasksInOrder::TasksInOrder(Work& work, std::size_t window, unsigned helpers)
+    : TasksInOrder(work, window, kNoIndex, helpers) {}
 
-TasksInOrder::TasksInOrder(std::size_t count, unsigned helpers, Task task, Tell tell, void* context)
-    : TasksInOrder(TakeUpToCount, count, count, helpers, task, tell, context) {}
+TasksInOrder::TasksInOrder(std::size_t count, unsigned helpers, Work& work)
+    : TasksInOrder(work, count, count, helpers) {}
 
-TasksInOrder::TasksInOrder(Take take, std::size_t window, std::size_t count, unsigned helpers,
-                           Task task, Tell tell, void* context)
-    : take_(take),
+TasksInOrder::TasksInOrder(Work& work, std::size_t window, std::size_t count, unsigned helpers)
+    : work_(work),
       window_(std::max<std::size_t>(window, 1)),
-      task_(task),
-      tell_(tell),
-      context_(context),
       done_(new bool[window_]()),
       again_alone_(new bool[window_]()),
       count_(count),
@@ -30,7 +25,7 @@ TasksInOrder::TasksInOrder(Take take, std::size_t window, std::size_t count, uns
 }
 
 // Every index below the count is there to run: the runner stops at the count.
-TasksInOrder::Taken TasksInOrder::TakeUpToCount(std::size_t, bool, void*) noexcept {
+TasksInOrder::Taken TasksInOrder::Work::Take(std::size_t, bool) noexcept {
   return {false, {}};
 }
 
@@ -75,7 +70,7 @@ bool TasksInOrder::TakeNext(os::LockHolder& holder, bool alone) {
   again_alone_[PlaceOf(index)] = false;
   taking_ = true;
   holder.lock().Release();
-  Taken taken = take_(index, alone, context_);
+  Taken taken = work_.Take(index, alone);
   holder.lock().Acquire();
   taking_ = false;
   WakeTakers();
@@ -103,7 +98,7 @@ bool TasksInOrder::TakeNext(os::LockHolder& holder, bool alone) {
 
 void TasksInOrder::RunTask(os::LockHolder& holder, std::size_t index, bool alone) {
   holder.lock().Release();
-  Outcome outcome = task_(index, alone, context_);
+  Outcome outcome = work_.Run(index, alone);
   holder.lock().Acquire();
   if (outcome.again_alone && !alone) {
     again_alone_[PlaceOf(index)] = true;
@@ -148,7 +143,7 @@ void TasksInOrder::TellWhatIsKnown(os::LockHolder& holder) {
         break;
       }
       holder.lock().Release();
-      std::exception_ptr error = tell_(index, context_);
+      std::exception_ptr error = work_.Tell(index);
       holder.lock().Acquire();
       if (error) Fail(std::move(error));
       done_[PlaceOf(index)] = false;
@@ -159,7 +154,7 @@ void TasksInOrder::TellWhatIsKnown(os::LockHolder& holder) {
     if (failure_) break;
     // What was told is written out before this thread turns to other work, or waits.
     holder.lock().Release();
-    std::exception_ptr error = tell_(kNoIndex, context_);
+    std::exception_ptr error = work_.Tell(kNoIndex);
     holder.lock().Acquire();
     if (error) Fail(std::move(error));
     if (failure_ || !known()) break;

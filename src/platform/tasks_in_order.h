@@ -41,20 +41,30 @@ class TasksInOrder {
     bool ended;
     Outcome outcome;
   };
-  /// Fills the caller's place for index; taken again, for the same index, after asking to be.
-  using Take = Taken (*)(std::size_t index, bool alone, void* context) noexcept;
-  /// alone: no other task runs, and no helper holds memory of its own.
-  using Task = Outcome (*)(std::size_t index, bool alone, void* context) noexcept;
-  /// Tells one index, or pauses the telling (index is then kNoIndex); gives back an error that
-  /// ends the run, or null.
-  using Tell = std::exception_ptr (*)(std::size_t index, void* context) noexcept;
   static constexpr std::size_t kNoIndex = ~std::size_t{0};
 
-  /// Starts up to helpers threads; fewer, or none, when the system gives fewer.
-  TasksInOrder(Take take, std::size_t window, unsigned helpers, Task task, Tell tell,
-               void* context);
+  /// What a run asks of its caller: each call is made without the runner's lock, from whichever
+  /// thread the run gives it to, and raises nothing.
+  class Work {
+   public:
+    /// Fills the caller's place for index; taken again, for the same index, after asking to be.
+    /// Work of a known count needs no source: every index below it is there to run.
+    virtual Taken Take(std::size_t index, bool alone) noexcept;
+    /// Runs the task of index; alone: no other task runs, and no helper holds memory of its own.
+    virtual Outcome Run(std::size_t index, bool alone) noexcept = 0;
+    /// Tells one index, or pauses the telling (index is then kNoIndex); gives back an error that
+    /// ends the run, or null.
+    virtual std::exception_ptr Tell(std::size_t index) noexcept = 0;
+
+   protected:
+    ~Work() = default;
+  };
+
+  /// The indexes that work.Take gives, within window places of the telling. Starts up to helpers
+  /// threads; fewer, or none, when the system gives fewer.
+  TasksInOrder(Work& work, std::size_t window, unsigned helpers);
   /// The indexes from 0 to count - 1, all of them at once.
-  TasksInOrder(std::size_t count, unsigned helpers, Task task, Tell tell, void* context);
+  TasksInOrder(std::size_t count, unsigned helpers, Work& work);
   ~TasksInOrder();
   TasksInOrder(const TasksInOrder&) = delete;
   TasksInOrder& operator=(const TasksInOrder&) = delete;
@@ -67,10 +77,8 @@ class TasksInOrder {
   unsigned HelperCount() const { return helper_count_; }
 
  private:
-  TasksInOrder(Take take, std::size_t window, std::size_t count, unsigned helpers, Task task,
-               Tell tell, void* context);
+  TasksInOrder(Work& work, std::size_t window, std::size_t count, unsigned helpers);
   static void RunHelper(void* self);
-  static Taken TakeUpToCount(std::size_t index, bool alone, void* self) noexcept;
   /// With the lock held: takes and runs tasks until the source ends, the run has failed, or (for
   /// a helper) the helpers are to stop.
   void RunTasks(os::LockHolder& holder, bool alone);
@@ -92,11 +100,8 @@ class TasksInOrder {
   void JoinHelpers();
   std::size_t PlaceOf(std::size_t index) const { return index % window_; }
 
-  const Take take_;
+  Work& work_;
   const std::size_t window_;
-  const Task task_;
-  const Tell tell_;
-  void* const context_;
 
   os::Lock lock_;
   // What the calling thread awaits: every index told, the helpers stopped, or a failure.

@@ -41,15 +41,14 @@ namespace {
 std::atomic<int> g_begun{0};
 
 // Holds until the runner joins its helpers, which it does once it has told them to stop.
-TasksInOrder::Outcome HoldUntilJoined(std::size_t, bool, void*) noexcept {
-  ++g_begun;
-  while (!g_join_begun.load()) std::this_thread::yield();
-  return {};
-}
-
-std::exception_ptr TellNothing(std::size_t, void*) noexcept {
-  return nullptr;
-}
+struct HoldUntilJoined final : TasksInOrder::Work {
+  TasksInOrder::Outcome Run(std::size_t, bool) noexcept override {
+    ++g_begun;
+    while (!g_join_begun.load()) std::this_thread::yield();
+    return {};
+  }
+  std::exception_ptr Tell(std::size_t) noexcept override { return nullptr; }
+};
 
 // A runner that goes before it has run, as when its owner meets an error first: its helpers
 // may be reading files the owner is about to close, so each ends with the task it holds and
@@ -58,7 +57,8 @@ TEST(TasksInOrderPosix, TheHelpersOfARunnerThatGoesBeginNoOtherTask) {
   g_join_begun = false;
   g_begun = 0;
   {
-    TasksInOrder tasks(1000, 2, HoldUntilJoined, TellNothing, nullptr);
+    HoldUntilJoined work;
+    TasksInOrder tasks(1000, 2, work);
     ASSERT_EQ(tasks.HelperCount(), 2u);
     while (g_begun.load() < 2) std::this_thread::yield();
   }
@@ -72,27 +72,28 @@ constexpr std::size_t kWindow = 4;
 std::atomic<std::size_t> g_told{0};
 std::atomic<bool> g_taken_past_window{false};
 
-TasksInOrder::Taken TakeHundred(std::size_t index, bool, void*) noexcept {
-  if (index >= kWindow && g_told.load() == 0) g_taken_past_window = true;
-  return {index == 100, {}};
-}
-
-TasksInOrder::Outcome HoldTheFirst(std::size_t index, bool, void*) noexcept {
-  if (index == 0) {
-    while (!g_taken_past_window.load() && g_waiting.load() < 2) std::this_thread::yield();
+struct HoldTheFirstOfAHundred final : TasksInOrder::Work {
+  TasksInOrder::Taken Take(std::size_t index, bool) noexcept override {
+    if (index >= kWindow && g_told.load() == 0) g_taken_past_window = true;
+    return {index == 100, {}};
   }
-  return {};
-}
-
-std::exception_ptr CountTold(std::size_t index, void*) noexcept {
-  if (index != TasksInOrder::kNoIndex) ++g_told;
-  return nullptr;
-}
+  TasksInOrder::Outcome Run(std::size_t index, bool) noexcept override {
+    if (index == 0) {
+      while (!g_taken_past_window.load() && g_waiting.load() < 2) std::this_thread::yield();
+    }
+    return {};
+  }
+  std::exception_ptr Tell(std::size_t index) noexcept override {
+    if (index != TasksInOrder::kNoIndex) ++g_told;
+    return nullptr;
+  }
+};
 
 TEST(TasksInOrderPosix, ASlowTaskHoldsTheSourceAtTheWindow) {
   g_told = 0;
   g_taken_past_window = false;
-  TasksInOrder tasks(TakeHundred, kWindow, 2, HoldTheFirst, CountTold, nullptr);
+  HoldTheFirstOfAHundred work;
+  TasksInOrder tasks(work, kWindow, 2);
   ASSERT_EQ(tasks.HelperCount(), 2u);
   tasks.Run();
   EXPECT_FALSE(g_taken_past_window.load());

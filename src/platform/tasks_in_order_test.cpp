@@ -13,9 +13,13 @@
 namespace platform {
 namespace {
 
-// What the tasks and the telling saw, for a test to check.
-struct Record {
+// What the tasks and the telling saw, for a test to check. Each task holds until every task after
+// it is done, so that they finish in reverse order.
+struct Record final : TasksInOrder::Work {
   explicit Record(std::size_t count) : results(count, -1), told_on(count), finished_on(count) {}
+  TasksInOrder::Outcome Run(std::size_t index, bool alone) noexcept override;
+  std::exception_ptr Tell(std::size_t index) noexcept override;
+
   std::vector<int> results;
   std::vector<std::size_t> told;  // the indexes in the order told
   std::vector<std::thread::id> told_on;
@@ -24,25 +28,22 @@ struct Record {
   int pauses = 0;
 };
 
-std::exception_ptr RecordTelling(std::size_t index, void* context) noexcept {
-  Record& record = *static_cast<Record*>(context);
+std::exception_ptr Record::Tell(std::size_t index) noexcept {
   if (index == TasksInOrder::kNoIndex) {
-    ++record.pauses;
+    ++pauses;
   } else {
-    record.told.push_back(index);
-    record.told_on[index] = std::this_thread::get_id();
+    told.push_back(index);
+    told_on[index] = std::this_thread::get_id();
   }
   return nullptr;
 }
 
-// Each task holds until every task after it is done, so that they finish in reverse order.
-TasksInOrder::Outcome FinishInReverse(std::size_t index, bool, void* context) noexcept {
-  Record& record = *static_cast<Record*>(context);
-  const std::size_t count = record.results.size();
-  while (record.finished_count.load() < count - 1 - index) std::this_thread::yield();
-  record.results[index] = static_cast<int>(index) * 10;
-  record.finished_on[index] = std::this_thread::get_id();
-  ++record.finished_count;
+TasksInOrder::Outcome Record::Run(std::size_t index, bool) noexcept {
+  const std::size_t count = results.size();
+  while (finished_count.load() < count - 1 - index) std::this_thread::yield();
+  results[index] = static_cast<int>(index) * 10;
+  finished_on[index] = std::this_thread::get_id();
+  ++finished_count;
   return {};
 }
 
@@ -54,7 +55,7 @@ TEST(TasksInOrder, TellsEachIndexInOrderByTheThreadThatFinishesTheLastBeforeIt) 
   for (unsigned helpers : {2u, 4u, 8u}) {
     SCOPED_TRACE(helpers);
     Record record(helpers);  // every task runs at once, one on each helper
-    TasksInOrder tasks(helpers, helpers, FinishInReverse, RecordTelling, &record);
+    TasksInOrder tasks(helpers, helpers, record);
     ASSERT_EQ(tasks.HelperCount(), helpers);
     tasks.Run();
     std::vector<std::size_t> in_order;
@@ -76,32 +77,37 @@ TEST(TasksInOrder, TellsEachIndexInOrderByTheThreadThatFinishesTheLastBeforeIt) 
 
 // A task's error ends the run once every index before it is told; the indexes after it are not,
 // and without helpers, where the order is certain, no task after it begins.
-struct Failing {
+struct Failing : TasksInOrder::Work {
+  std::exception_ptr Tell(std::size_t index) noexcept override {
+    if (index != TasksInOrder::kNoIndex) told.push_back(index);
+    return nullptr;
+  }
   std::vector<std::size_t> told;
   std::atomic<std::size_t> begun{0};
 };
 
-TasksInOrder::Outcome FailAtThree(std::size_t index, bool, void* context) noexcept {
-  ++static_cast<Failing*>(context)->begun;
-  if (index != 3) return {};
+std::exception_ptr ErrorOf(const char* what) noexcept {
   try {
-    throw std::runtime_error("three");
+    throw std::runtime_error(what);
   } catch (...) {
-    return {std::current_exception(), false};
+    return std::current_exception();
   }
 }
 
-std::exception_ptr NoteTold(std::size_t index, void* context) noexcept {
-  if (index != TasksInOrder::kNoIndex) static_cast<Failing*>(context)->told.push_back(index);
-  return nullptr;
-}
+struct FailingAtThree final : Failing {
+  TasksInOrder::Outcome Run(std::size_t index, bool) noexcept override {
+    ++begun;
+    if (index != 3) return {};
+    return {ErrorOf("three"), false};
+  }
+};
 
 TEST(TasksInOrder, ATasksErrorEndsTheRunOnceTheIndexesBeforeItAreTold) {
   for (unsigned helpers : {0u, 2u}) {
     SCOPED_TRACE(helpers);
-    Failing failing;
+    FailingAtThree failing;
     try {
-      TasksInOrder tasks(100, helpers, FailAtThree, NoteTold, &failing);
+      TasksInOrder tasks(100, helpers, failing);
       tasks.Run();
       FAIL() << "no error raised";
     } catch (const std::runtime_error& error) {
@@ -119,24 +125,22 @@ TEST(TasksInOrder, ATasksErrorEndsTheRunOnceTheIndexesBeforeItAreTold) {
 // helpers the other runs 1 to 5 in turn, each recorded before the next begins.
 std::atomic<bool> g_after_five_begun{false};
 
-TasksInOrder::Outcome FailAtThreeAndFive(std::size_t index, bool, void*) noexcept {
-  if (index > 5) g_after_five_begun.store(true);
-  if (index == 0) {
-    while (!g_after_five_begun.load()) std::this_thread::yield();
+struct FailingAtThreeAndFive final : Failing {
+  TasksInOrder::Outcome Run(std::size_t index, bool) noexcept override {
+    if (index > 5) g_after_five_begun.store(true);
+    if (index == 0) {
+      while (!g_after_five_begun.load()) std::this_thread::yield();
+    }
+    if (index != 3 && index != 5) return {};
+    return {ErrorOf(index == 3 ? "three" : "five"), false};
   }
-  if (index != 3 && index != 5) return {};
-  try {
-    throw std::runtime_error(index == 3 ? "three" : "five");
-  } catch (...) {
-    return {std::current_exception(), false};
-  }
-}
+};
 
 TEST(TasksInOrder, TheLowestFailingIndexEndsTheRun) {
   g_after_five_begun.store(false);
-  Failing failing;
+  FailingAtThreeAndFive failing;
   try {
-    TasksInOrder tasks(10, 2, FailAtThreeAndFive, NoteTold, &failing);
+    TasksInOrder tasks(10, 2, failing);
     ASSERT_EQ(tasks.HelperCount(), 2u);
     tasks.Run();
     FAIL() << "no error raised";
@@ -147,29 +151,30 @@ TEST(TasksInOrder, TheLowestFailingIndexEndsTheRun) {
 }
 
 // An error of the telling, such as output that cannot be written, ends the run at once.
-std::exception_ptr FailAtTellingTwo(std::size_t index, void* context) noexcept {
-  if (index == TasksInOrder::kNoIndex) return nullptr;
-  static_cast<Failing*>(context)->told.push_back(index);
-  if (index != 2) return nullptr;
-  try {
-    throw std::runtime_error("output");
-  } catch (...) {
-    return std::current_exception();
+struct FailingAtTellingTwo final : Failing {
+  TasksInOrder::Outcome Run(std::size_t, bool) noexcept override { return {}; }
+  std::exception_ptr Tell(std::size_t index) noexcept override {
+    if (index == TasksInOrder::kNoIndex) return nullptr;
+    told.push_back(index);
+    return index == 2 ? ErrorOf("output") : nullptr;
   }
-}
+};
 
 TEST(TasksInOrder, AnErrorOfTheTellingEndsTheRun) {
-  Failing failing;
-  TasksInOrder tasks(
-      100, 2, [](std::size_t, bool, void*) noexcept -> TasksInOrder::Outcome { return {}; },
-      FailAtTellingTwo, &failing);
+  FailingAtTellingTwo failing;
+  TasksInOrder tasks(100, 2, failing);
   EXPECT_THROW(tasks.Run(), std::runtime_error);
   EXPECT_EQ(failing.told, (std::vector<std::size_t>{0, 1, 2}));
 }
 
 // Task 10 meets a shortage until it runs alone. Every task records whether it ran alone, how many
 // ran beside it, and on which thread.
-struct Shortage {
+struct Shortage final : TasksInOrder::Work {
+  TasksInOrder::Outcome Run(std::size_t index, bool alone) noexcept override;
+  std::exception_ptr Tell(std::size_t index) noexcept override {
+    if (index != TasksInOrder::kNoIndex) told.push_back(index);
+    return nullptr;
+  }
   std::thread::id calling_thread = std::this_thread::get_id();
   std::atomic<int> running{0};
   std::vector<int> runs = std::vector<int>(50, 0);
@@ -180,23 +185,16 @@ struct Shortage {
   std::vector<std::size_t> told;
 };
 
-TasksInOrder::Outcome ShortUntilAlone(std::size_t index, bool alone, void* context) noexcept {
-  Shortage& run = *static_cast<Shortage*>(context);
-  const int beside = run.running++;
+TasksInOrder::Outcome Shortage::Run(std::size_t index, bool is_alone) noexcept {
+  const int beside = running++;
   // Long enough that the helpers are still busy when task 10 asks.
   std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  ++run.runs[index];
-  run.alone[index] = static_cast<char>(alone);
-  if (alone) run.beside_when_alone[index] = beside;
-  run.on_calling_thread[index] =
-      static_cast<char>(std::this_thread::get_id() == run.calling_thread);
-  --run.running;
-  return {nullptr, index == 10 && !alone};
-}
-
-std::exception_ptr NoteShortageTold(std::size_t index, void* context) noexcept {
-  if (index != TasksInOrder::kNoIndex) static_cast<Shortage*>(context)->told.push_back(index);
-  return nullptr;
+  ++runs[index];
+  alone[index] = static_cast<char>(is_alone);
+  if (is_alone) beside_when_alone[index] = beside;
+  on_calling_thread[index] = static_cast<char>(std::this_thread::get_id() == calling_thread);
+  --running;
+  return {nullptr, index == 10 && !is_alone};
 }
 
 // A task that asks to run again alone gets it: the helpers end, and it and every task not yet
@@ -205,7 +203,7 @@ std::exception_ptr NoteShortageTold(std::size_t index, void* context) noexcept {
 TEST(TasksInOrder, ATaskThatMeetsAShortageRunsAgainAlone) {
   Shortage run;
   {
-    TasksInOrder tasks(50, 3, ShortUntilAlone, NoteShortageTold, &run);
+    TasksInOrder tasks(50, 3, run);
     ASSERT_EQ(tasks.HelperCount(), 3u);
     tasks.Run();
     EXPECT_EQ(tasks.HelperCount(), 0u);
@@ -228,7 +226,7 @@ TEST(TasksInOrder, ATaskThatMeetsAShortageRunsAgainAlone) {
 // Without helpers, every task is alone from the start, and a shortage is its answer.
 TEST(TasksInOrder, WithoutHelpersEveryTaskRunsAloneOnce) {
   Shortage run;
-  TasksInOrder tasks(50, 0, ShortUntilAlone, NoteShortageTold, &run);
+  TasksInOrder tasks(50, 0, run);
   tasks.Run();
   EXPECT_EQ(run.runs, std::vector<int>(50, 1));
   EXPECT_EQ(run.alone, std::vector<char>(50, 1));
@@ -237,9 +235,17 @@ TEST(TasksInOrder, WithoutHelpersEveryTaskRunsAloneOnce) {
 
 // A source of a count unknown to the runner, taken index by index, which may fail or ask to be
 // taken again alone at one index.
-struct Source {
+struct Source final : TasksInOrder::Work {
   Source(std::size_t count_of_source, std::size_t window_of_run)
       : count(count_of_source), window(window_of_run) {}
+  TasksInOrder::Taken Take(std::size_t index, bool alone) noexcept override;
+  TasksInOrder::Outcome Run(std::size_t, bool) noexcept override { return {}; }
+  std::exception_ptr Tell(std::size_t index) noexcept override {
+    if (index == TasksInOrder::kNoIndex) return nullptr;
+    told.push_back(index);
+    ++told_count;
+    return nullptr;
+  }
   std::size_t count;
   std::size_t window;
   std::size_t failing_at = TasksInOrder::kNoIndex;
@@ -251,33 +257,14 @@ struct Source {
   std::vector<std::size_t> told;
 };
 
-TasksInOrder::Taken TakeFromSource(std::size_t index, bool alone, void* context) noexcept {
-  Source& source = *static_cast<Source*>(context);
-  ++source.takes[index];
-  source.taken_alone[index] = static_cast<char>(alone);
-  const std::size_t ahead = index + 1 - source.told_count.load();
-  if (ahead > source.most_ahead.load()) source.most_ahead.store(ahead);
-  if (index == source.short_at && !alone) return {false, {nullptr, true}};
-  if (index == source.failing_at) {
-    try {
-      throw std::runtime_error("source");
-    } catch (...) {
-      return {false, {std::current_exception(), false}};
-    }
-  }
-  return {index == source.count, {}};
-}
-
-std::exception_ptr TellSource(std::size_t index, void* context) noexcept {
-  Source& source = *static_cast<Source*>(context);
-  if (index == TasksInOrder::kNoIndex) return nullptr;
-  source.told.push_back(index);
-  ++source.told_count;
-  return nullptr;
-}
-
-TasksInOrder::Outcome DoNothing(std::size_t, bool, void*) noexcept {
-  return {};
+TasksInOrder::Taken Source::Take(std::size_t index, bool alone) noexcept {
+  ++takes[index];
+  taken_alone[index] = static_cast<char>(alone);
+  const std::size_t ahead = index + 1 - told_count.load();
+  if (ahead > most_ahead.load()) most_ahead.store(ahead);
+  if (index == short_at && !alone) return {false, {nullptr, true}};
+  if (index == failing_at) return {false, {ErrorOf("source"), false}};
+  return {index == count, {}};
 }
 
 // Indexes are taken only as far as the window reaches past the last one told, so that the
@@ -288,7 +275,7 @@ TEST(TasksInOrder, ASourceIsTakenNoFurtherThanTheWindowPastTheTelling) {
     for (std::size_t window : {1u, 4u, 64u}) {
       SCOPED_TRACE(std::to_string(helpers) + " helpers, window " + std::to_string(window));
       Source source(500, window);
-      TasksInOrder tasks(TakeFromSource, window, helpers, DoNothing, TellSource, &source);
+      TasksInOrder tasks(source, window, helpers);
       tasks.Run();
       ASSERT_EQ(source.told.size(), 500u);
       for (std::size_t index = 0; index < 500; ++index) ASSERT_EQ(source.told[index], index);
@@ -305,14 +292,14 @@ TEST(TasksInOrder, ASourcesFailureEndsTheRunThereAndItsShortageIsTakenAgainAlone
     SCOPED_TRACE(helpers);
     Source failing(100, 8);
     failing.failing_at = 40;
-    TasksInOrder failing_tasks(TakeFromSource, 8, helpers, DoNothing, TellSource, &failing);
+    TasksInOrder failing_tasks(failing, 8, helpers);
     EXPECT_THROW(failing_tasks.Run(), std::runtime_error);
     EXPECT_EQ(failing.told.size(), 40u);
     EXPECT_EQ(failing.takes[41], 0);
 
     Source short_of(100, 8);
     short_of.short_at = 30;
-    TasksInOrder tasks(TakeFromSource, 8, helpers, DoNothing, TellSource, &short_of);
+    TasksInOrder tasks(short_of, 8, helpers);
     tasks.Run();
     ASSERT_EQ(short_of.told.size(), 100u);
     for (std::size_t index = 0; index < 100; ++index) ASSERT_EQ(short_of.told[index], index);
