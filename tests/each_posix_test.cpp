@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -338,6 +339,37 @@ TEST_F(QuintrelEach, LinesComeInTheOrderGivenWhenCountsFinishOutOfOrder) {
   EXPECT_EQ(result.out, "first.txt: holds tabs\nsecond.txt: holds tabs\nlast.txt: holds tabs\n");
   EXPECT_EQ(result.err, "first.txt read after last.txt closed\n");
   EXPECT_EQ(result.exit_code, 1);
+}
+
+// Where standard output and standard error are different files, a missing name's reason needs
+// no write of standard output before it: the answers known at once are told with one write of
+// each line on standard error, and standard output only as its buffer fills. first.txt's check is
+// held until every later name is done, so that all are told together.
+TEST_F(QuintrelEach, AMissingNamesReasonWritesNoStandardOutputBeforeIt) {
+  dir_.WriteFile("first.txt", "\t");
+  dir_.WriteFile("last.txt", "\t");
+  std::vector<std::string> names = {"first.txt"};
+  std::string out = "first.txt: holds tabs\n";
+  for (int i = 0; i < 50; ++i) {
+    names.push_back("missing" + std::to_string(i));
+    out += names.back() + ": could not be checked\n";
+  }
+  names.push_back("last.txt");
+  out += "last.txt: holds tabs\n";
+  const RunResult result = RunWithFault(FaultSettings("first-done-last", 2, true), names);
+  EXPECT_EQ(result.out, out);
+  std::istringstream told(result.err);
+  int reasons = 0;
+  int output_writes = 0;
+  for (std::string line; std::getline(told, line);) {
+    reasons += line.rfind("quintrel-each: missing", 0) == 0 ? 1 : 0;
+    output_writes += line.rfind("standard output written: ", 0) == 0 ? 1 : 0;
+  }
+  EXPECT_EQ(reasons, 50);
+  // Standard output is written a full 128-byte buffer at a time, and once at the end.
+  constexpr std::size_t kOutputBuffer = 128;
+  EXPECT_LE(static_cast<std::size_t>(output_writes), out.size() / kOutputBuffer + 1) << result.err;
+  EXPECT_EQ(result.exit_code, 2);
 }
 
 // A line is told as soon as it is known, whatever a later name's check does meanwhile: a helper

@@ -16,6 +16,7 @@
 #include "each/report.h"
 #include "platform/exceptions.h"
 #include "platform/os/error_codes.h"
+#include "platform/os/file.h"
 #include "platform/os/path.h"
 #include "platform/os/process.h"
 #include "platform/runtime.h"
@@ -57,7 +58,9 @@ class Checks final : public TasksInOrder::Work {
         places_(places),
         window_(window),
         names_(new os::NameToCheck[window]),
-        answers_(new Answer[window]) {}
+        answers_(new Answer[window]),
+        output_apart_from_error_(
+            !os::MayShareFile(os::StandardOutputHandle(), os::StandardErrorHandle())) {}
 
   TasksInOrder::Taken Take(std::size_t index, bool alone) noexcept override;
   TasksInOrder::Outcome Run(std::size_t index, bool alone) noexcept override;
@@ -76,6 +79,7 @@ class Checks final : public TasksInOrder::Work {
   const std::size_t window_;
   std::unique_ptr<os::NameToCheck[]> names_;
   std::unique_ptr<Answer[]> answers_;
+  const bool output_apart_from_error_;
   int highest_ = ConstU::kExitNoTabs;
 };
 
@@ -194,11 +198,11 @@ TasksInOrder::Outcome Checks::Run(std::size_t index, bool alone) noexcept {
   return {nullptr, false};
 }
 
-// Writes the lines the check made, and empties them.
-void WriteAnswer(Answer* answer) {
+// Writes the lines the check made, and empties them. Where standard output and standard error
+// may be one file, standard output is written out first, so that the lines keep their order.
+void WriteAnswer(Answer* answer, bool output_apart_from_error) {
   if (!answer->error_line.empty()) {
-    // Standard output first, so that both in one file keep their order.
-    platform::FlushOutput();
+    if (!output_apart_from_error) platform::FlushOutput();
     platform::WriteErrorLine({answer->error_line});
   }
   if (!answer->output_line.empty()) platform::WriteLine(answer->output_line);
@@ -215,7 +219,7 @@ std::exception_ptr Checks::Tell(std::size_t index) noexcept {
     } else {
       Answer& answer = answers_[index % window_];
       highest_ = std::max(highest_, answer.exit_code);
-      WriteAnswer(&answer);
+      WriteAnswer(&answer, output_apart_from_error_);
     }
   } catch (...) {
     return std::current_exception();

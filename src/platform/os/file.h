@@ -67,6 +67,11 @@ FileHandle StandardOutputHandle();
 FileHandle StandardErrorHandle();
 HandleKind KindOfHandle(FileHandle handle);
 
+/// Whether two handles may write to one file, so that what each writes shows in the order it is
+/// written only if each is written out before the other writes: false only where they are known
+/// to be different files.
+bool MayShareFile(FileHandle first, FileHandle second);
+
 /// The line end of this build's text output.
 extern const char kLineEnd[];
 

@@ -180,6 +180,17 @@ HandleKind KindOfHandle(FileHandle handle) {
   return S_ISCHR(status.st_mode) ? HandleKind::kConsole : HandleKind::kOther;
 }
 
+// A file, pipe or terminal is one object however it was opened: its device and inode.
+bool MayShareFile(FileHandle first, FileHandle second) {
+  struct stat first_status;
+  struct stat second_status;
+  if (fstat(static_cast<int>(first), &first_status) != 0 ||
+      fstat(static_cast<int>(second), &second_status) != 0) {
+    return true;
+  }
+  return first_status.st_dev == second_status.st_dev && first_status.st_ino == second_status.st_ino;
+}
+
 const char kLineEnd[] = "\n";
 
 }  // namespace os

@@ -117,6 +117,22 @@ HandleKind KindOfHandle(FileHandle handle) {
   }
 }
 
+// Only disk files tell what they are (their volume and index); a console, a pipe, or a handle
+// that tells nothing may be the other one.
+bool MayShareFile(FileHandle first, FileHandle second) {
+  BY_HANDLE_FILE_INFORMATION first_file;
+  BY_HANDLE_FILE_INFORMATION second_file;
+  if (GetFileType(ToHandle(first)) != FILE_TYPE_DISK ||
+      GetFileType(ToHandle(second)) != FILE_TYPE_DISK ||
+      !GetFileInformationByHandle(ToHandle(first), &first_file) ||
+      !GetFileInformationByHandle(ToHandle(second), &second_file)) {
+    return true;
+  }
+  return first_file.dwVolumeSerialNumber == second_file.dwVolumeSerialNumber &&
+         first_file.nFileIndexHigh == second_file.nFileIndexHigh &&
+         first_file.nFileIndexLow == second_file.nFileIndexLow;
+}
+
 const char kLineEnd[] = "\r\n";
 
 }  // namespace os
