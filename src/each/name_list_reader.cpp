@@ -40,20 +40,16 @@ int NameListReader::Open() {
 }
 
 // A list that arrives slowly is read as it comes: each read gives what is there. A text's
-// Ctrl-Z ends it: what follows is never read.
+// Ctrl-Z ends it as the file's end would: what follows is never read.
 int NameListReader::Fill() {
   taken_ = 0;
   filled_ = 0;
-  if (text_ended_) {
-    at_end_ = true;
-    return 0;
-  }
   const int error = os::ReadFromFile(handle_, buffer_.get(), kBufferSize, &filled_);
   if (error == 0 && filled_ == 0) at_end_ = true;
   if (form_.text) {
     if (const void* end = std::memchr(buffer_.get(), kTextEnd, filled_)) {
       filled_ = static_cast<std::uint32_t>(static_cast<const char*>(end) - buffer_.get());
-      text_ended_ = true;
+      at_end_ = true;
     }
   }
   return error;

@@ -42,7 +42,6 @@ class NameListReader {
   bool opened_ = false;
   bool owns_handle_ = false;
   bool at_end_ = false;
-  bool text_ended_ = false;  // a Ctrl-Z was read: nothing after it is read
   std::unique_ptr<char[]> buffer_;
   std::uint32_t filled_ = 0;
   std::uint32_t taken_ = 0;

@@ -19,8 +19,6 @@ namespace {
 // Below glibc's default (128 KiB), which it would raise as mapped blocks are let go.
 constexpr int kLeastMappedApart = 128 * 1024;
 
-}  // namespace
-
 // glibc gives each thread that meets a busy heap an arena of its own, 64 MiB of address space
 // reserved, and where a limit refuses that reservation, serves each of the thread's requests,
 // however small, with a page of its own. Either way the memory a run takes would depend on which
@@ -30,6 +28,8 @@ void KeepMemoryUseApartFromThreadTiming() {
   static_cast<void>(mallopt(M_ARENA_MAX, 1));
   static_cast<void>(mallopt(M_MMAP_THRESHOLD, kLeastMappedApart));
 }
+
+}  // namespace
 
 // A write to a closed pipe, or past the file size limit, fails with its error code (EPIPE,
 // EFBIG) and ends in the failure report, instead of a signal that ends the run in silence.
