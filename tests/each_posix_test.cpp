@@ -78,8 +78,8 @@ class QuintrelEach : public ::testing::Test {
   }
 
   RunResult RunWithFault(const std::vector<std::string>& settings,
-                         const std::vector<std::string>& names) {
-    return Run(names, QUINTREL_EACH_FAULT_INJECTION_PATH, Output::kFile, settings);
+                         const std::vector<std::string>& names, Output output = Output::kFile) {
+    return Run(names, QUINTREL_EACH_FAULT_INJECTION_PATH, output, settings);
   }
 
   // A run of the fault-injection program without a fault, told it has two processors so that
@@ -342,9 +342,10 @@ TEST_F(QuintrelEach, LinesComeInTheOrderGivenWhenCountsFinishOutOfOrder) {
 }
 
 // Where standard output and standard error are different files, a missing name's reason needs
-// no write of standard output before it: the answers known at once are told with one write of
-// each line on standard error, and standard output only as its buffer fills. first.txt's check is
-// held until every later name is done, so that all are told together.
+// no write of standard output before it, and lines go out in as few writes as their readers
+// allow: a file takes standard output once, at the end; a pipe's reader, who may be waiting, gets
+// it when the telling pauses. first.txt's check is held until every later name is done, so that
+// all are told together, with one pause after them.
 TEST_F(QuintrelEach, AMissingNamesReasonWritesNoStandardOutputBeforeIt) {
   dir_.WriteFile("first.txt", "\t");
   dir_.WriteFile("last.txt", "\t");
@@ -356,29 +357,31 @@ TEST_F(QuintrelEach, AMissingNamesReasonWritesNoStandardOutputBeforeIt) {
   }
   names.push_back("last.txt");
   out += "last.txt: holds tabs\n";
-  const RunResult result = RunWithFault(FaultSettings("first-done-last", 2, true), names);
-  EXPECT_EQ(result.out, out);
-  std::istringstream told(result.err);
-  int reasons = 0;
-  int output_writes = 0;
-  for (std::string line; std::getline(told, line);) {
-    reasons += line.rfind("quintrel-each: missing", 0) == 0 ? 1 : 0;
-    output_writes += line.rfind("standard output written: ", 0) == 0 ? 1 : 0;
+  for (const Output output : {Output::kFile, Output::kPipe}) {
+    SCOPED_TRACE(output == Output::kFile ? "a file" : "a pipe");
+    const RunResult result = RunWithFault(FaultSettings("first-done-last", 2, true), names, output);
+    EXPECT_EQ(result.out, out);
+    std::istringstream told(result.err);
+    int reasons = 0;
+    int output_writes = 0;
+    for (std::string line; std::getline(told, line);) {
+      reasons += line.rfind("quintrel-each: missing", 0) == 0 ? 1 : 0;
+      output_writes += line.rfind("standard output written: ", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(reasons, 50);
+    EXPECT_EQ(output_writes, 1) << result.err;
+    EXPECT_EQ(result.exit_code, 2);
   }
-  EXPECT_EQ(reasons, 50);
-  // Standard output is written a full 128-byte buffer at a time, and once at the end.
-  constexpr std::size_t kOutputBuffer = 128;
-  EXPECT_LE(static_cast<std::size_t>(output_writes), out.size() / kOutputBuffer + 1) << result.err;
-  EXPECT_EQ(result.exit_code, 2);
 }
 
-// A line is told as soon as it is known, whatever a later name's check does meanwhile: a helper
-// is made to check first.txt, whose read goes on once another thread reads a later name (or
-// sleeps); the reads of the later names wait until first.txt's line is out.
+// A line is told as soon as it is known, to a reader who may be waiting for it (a pipe), whatever
+// a later name's check does meanwhile: a helper is made to check first.txt, whose read goes on once
+// another thread reads a later name (or sleeps); the reads of the later names wait until
+// first.txt's line is out.
 TEST_F(QuintrelEach, ALineIsToldWhileLaterNamesAreChecked) {
   const std::vector<std::string> names = {"first.txt", "later.txt", "last.txt"};
   for (const std::string& name : names) dir_.WriteFile(name, "\t");
-  const RunResult result = RunWithFault(FaultSettings("later-held", 2), names);
+  const RunResult result = RunWithFault(FaultSettings("later-held", 2), names, Output::kPipe);
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.out, "first.txt: holds tabs\nlater.txt: holds tabs\nlast.txt: holds tabs\n");
   EXPECT_EQ(result.exit_code, 1);
@@ -804,8 +807,8 @@ TEST_F(QuintrelEach, UnderALimitOfAddressSpaceALongListRunsWhereAShortOneRuns) {
 
 // A list is read as its producer writes it; the producer writes its last name only once the
 // program has shown that it goes on without it, on one processor and two:
-// - the answer for the first name is out, so that a program that waited for the whole list
-//   would never end;
+// - the answer for the first name is out, through a pipe, whose reader may wait for it, so that a
+//   program that waited for the whole list would never end;
 // - the program found the pipe empty, on a standard input that its parent left non-blocking:
 //   it waits there as a blocking read would, instead of taking the list for failed.
 TEST_F(QuintrelEach, AListIsReadAsItsProducerWritesIt) {
@@ -824,9 +827,9 @@ TEST_F(QuintrelEach, AListIsReadAsItsProducerWritesIt) {
           dir_.path(),
           std::string("export QUINTREL_TEST_FAULT=") + producer.fault +
               " QUINTREL_TEST_PROCESSORS=" + processors +
-              "; rm -f out input-drained; { printf 'first.txt\\000'; until " + producer.sign +
-              "; do sleep 0.01; done; printf 'last.txt\\000'; } | \"$Q\" --files0-from=- > out;"
-              " echo $?; cat out",
+              "; rm -f out code input-drained; { printf 'first.txt\\000'; until " + producer.sign +
+              "; do sleep 0.01; done; printf 'last.txt\\000'; } |"
+              " { \"$Q\" --files0-from=-; echo $? > code; } | cat > out; cat code out",
           QUINTREL_EACH_FAULT_INJECTION_PATH);
       EXPECT_FALSE(result.timed_out);
       EXPECT_EQ(result.out, "1\nfirst.txt: holds tabs\nlast.txt: holds tabs\n");

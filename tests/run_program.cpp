@@ -85,6 +85,7 @@ std::vector<char*> NullTerminated(std::vector<std::string>& words) {
   dup2(err_fd, STDERR_FILENO);
   switch (options.output) {
     case Output::kFile:
+    case Output::kPipe:
       dup2(out_fd, STDOUT_FILENO);
       break;
     case Output::kClosed:
@@ -136,12 +137,15 @@ std::vector<char*> NullTerminated(std::vector<std::string>& words) {
   _exit(127);
 }
 
-// Reads until every writer has closed the pipe, or until the seconds allowed have passed; false
-// then.
-bool ReadUntilClosed(int pipe, int seconds_allowed, std::string* text) {
+// Reads both pipes until every writer has closed them, or until the seconds allowed have passed;
+// false then. A pipe of -1 is none.
+bool ReadUntilClosed(int err_pipe, std::string* err, int out_pipe, std::string* out,
+                     int seconds_allowed) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + std::chrono::seconds(seconds_allowed);
-  for (;;) {
+  pollfd pipes[2] = {{err_pipe, POLLIN, 0}, {out_pipe, POLLIN, 0}};
+  std::string* const texts[2] = {err, out};
+  while (pipes[0].fd >= 0 || pipes[1].fd >= 0) {
     int wait_ms = -1;
     if (seconds_allowed > 0) {
       const auto left =
@@ -149,16 +153,23 @@ bool ReadUntilClosed(int pipe, int seconds_allowed, std::string* text) {
       if (left <= 0) return false;
       wait_ms = static_cast<int>(left);
     }
-    pollfd readable = {pipe, POLLIN, 0};
-    const int ready = poll(&readable, 1, wait_ms);
+    // poll() passes over a negative descriptor: a pipe that has closed.
+    const int ready = poll(pipes, 2, wait_ms);
     if (ready < 0 && errno == EINTR) continue;
     if (ready < 0) throw std::runtime_error("poll failed");
     if (ready == 0) return false;
-    char bytes[4096];
-    const ssize_t count = read(pipe, bytes, sizeof bytes);
-    if (count <= 0) return true;
-    text->append(bytes, static_cast<std::size_t>(count));
+    for (int i = 0; i < 2; ++i) {
+      if (pipes[i].fd < 0 || pipes[i].revents == 0) continue;
+      char bytes[4096];
+      const ssize_t count = read(pipes[i].fd, bytes, sizeof bytes);
+      if (count <= 0) {
+        pipes[i].fd = -1;
+      } else {
+        texts[i]->append(bytes, static_cast<std::size_t>(count));
+      }
+    }
   }
+  return true;
 }
 
 }  // namespace
@@ -168,7 +179,11 @@ RunResult RunProgram(const RunOptions& options) {
   if (mkdtemp(out_template) == nullptr) throw std::runtime_error("mkdtemp failed");
   const std::string scratch = out_template;
   const std::string out_path = scratch + "/out";
-  const int out_fd = CreateCapture(out_path);
+  int out_pipe[2] = {-1, -1};
+  if (options.output == Output::kPipe && pipe2(out_pipe, O_CLOEXEC) != 0) {
+    throw std::runtime_error("pipe failed");
+  }
+  const int out_fd = options.output == Output::kPipe ? out_pipe[1] : CreateCapture(out_path);
   // Standard error through a pipe: a file size limit on the child must not cut its report.
   int err_pipe[2];
   if (pipe2(err_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
@@ -187,15 +202,17 @@ RunResult RunProgram(const RunOptions& options) {
   close(out_fd);
   close(err_pipe[1]);
   RunResult result;
-  result.timed_out = !ReadUntilClosed(err_pipe[0], options.seconds_allowed, &result.err);
+  result.timed_out =
+      !ReadUntilClosed(err_pipe[0], &result.err, out_pipe[0], &result.out, options.seconds_allowed);
   if (result.timed_out) kill(options.own_process_group ? -child : child, SIGKILL);
   close(err_pipe[0]);
+  if (out_pipe[0] >= 0) close(out_pipe[0]);
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) throw std::runtime_error("waitpid failed");
   }
 
-  result.out = ReadAll(out_path);
+  if (options.output != Output::kPipe) result.out = ReadAll(out_path);
   result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   unlink(out_path.c_str());
   rmdir(scratch.c_str());

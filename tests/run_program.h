@@ -6,6 +6,7 @@
 
 enum class Output {
   kFile,      // a regular file: the program buffers
+  kPipe,      // a pipe, read as the program writes it, as a reader that waits for each line reads
   kClosed,    // descriptor 1 closed
   kDevFull,   // a character device on which every write fails with ENOSPC
   kDevNull,   // a character device that takes every write

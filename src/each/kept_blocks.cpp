@@ -4,25 +4,20 @@
 
 namespace each {
 
-KeptBlocks::KeptBlocks(std::size_t checkers) : free_(new platform::ReaderBlock[checkers]) {}
+KeptBlocks::KeptBlocks(std::size_t workers)
+    : count_(workers), blocks_(new platform::ReaderBlock[workers]) {}
 
-platform::ReaderBlock KeptBlocks::Take(bool alone) {
-  os::LockHolder holder(lock_);
-  if (alone && free_count_ > 1) {
-    // The one kept is one whose block was had: none is let go only to be taken again.
-    for (std::size_t i = 1; i < free_count_; ++i) {
-      if (free_[i].IsHad()) std::swap(free_[0], free_[i]);
+platform::ReaderBlock* KeptBlocks::For(unsigned worker, bool alone) {
+  platform::ReaderBlock& kept = blocks_[worker];
+  if (alone) {
+    for (std::size_t i = 0; i < count_; ++i) {
+      if (i == worker) continue;
+      // A block that was had is kept: none is let go only to be had again.
+      if (!kept.IsHad()) std::swap(kept, blocks_[i]);
+      blocks_[i] = platform::ReaderBlock();
     }
-    for (std::size_t i = 1; i < free_count_; ++i) free_[i] = platform::ReaderBlock();
-    free_count_ = 1;
   }
-  if (free_count_ == 0) return {};
-  return std::move(free_[--free_count_]);
-}
-
-void KeptBlocks::GiveBack(platform::ReaderBlock block) {
-  os::LockHolder holder(lock_);
-  free_[free_count_++] = std::move(block);
+  return &kept;
 }
 
 }  // namespace each

@@ -3,60 +3,46 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <utility>
-#include <vector>
 
 namespace {
 
-// Takes every free block, as that many checks at once would, and counts those that were had.
-std::size_t HadAmongAllTaken(each::KeptBlocks& blocks, std::size_t checkers) {
-  std::vector<platform::ReaderBlock> taken(checkers);
+// Every worker's block had, as three checks at once would have them.
+void ThreeChecksRan(each::KeptBlocks& blocks) {
+  for (unsigned worker = 0; worker < 3; ++worker) blocks.For(worker, false)->Block();
+}
+
+std::size_t HadBlocks(each::KeptBlocks& blocks) {
   std::size_t had = 0;
-  for (auto& block : taken) {
-    block = blocks.Take(false);
-    if (block.IsHad()) ++had;
-  }
-  for (auto& block : taken) blocks.GiveBack(std::move(block));
+  for (unsigned worker = 0; worker < 3; ++worker) had += blocks.For(worker, false)->IsHad() ? 1 : 0;
   return had;
 }
 
-// Three checks at once, each with its block had, then given back.
-void ThreeChecksRan(each::KeptBlocks& blocks) {
-  std::vector<platform::ReaderBlock> taken(3);
-  for (auto& block : taken) {
-    block = blocks.Take(false);
-    block.Block();
-  }
-  for (auto& block : taken) blocks.GiveBack(std::move(block));
-}
-
-TEST(KeptBlocks, ABlockGivenBackIsTakenAgainByTheNextCheck) {
+TEST(KeptBlocks, EachWorkerKeepsItsOwnBlockFromCheckToCheck) {
   each::KeptBlocks blocks(3);
-  ThreeChecksRan(blocks);
-  EXPECT_EQ(HadAmongAllTaken(blocks, 3), 3U);
+  unsigned char* had[3];
+  for (unsigned worker = 0; worker < 3; ++worker) had[worker] = blocks.For(worker, false)->Block();
+  EXPECT_NE(had[0], had[1]);
+  EXPECT_NE(had[1], had[2]);
+  for (unsigned worker = 0; worker < 3; ++worker) {
+    EXPECT_EQ(blocks.For(worker, false)->Block(), had[worker]) << worker;
+  }
 }
 
 // A check retried alone for want of memory must not run beside the memory of the others' blocks.
 TEST(KeptBlocks, ACheckAloneLetsTheOthersBlocksGoAndKeepsOneThatWasHad) {
   each::KeptBlocks blocks(3);
   ThreeChecksRan(blocks);
-  {
-    each::BlockLoan alone(blocks, true);
-    EXPECT_TRUE(alone.Block()->IsHad());
-  }
-  EXPECT_EQ(HadAmongAllTaken(blocks, 3), 1U);
+  EXPECT_TRUE(blocks.For(0, true)->IsHad());
+  EXPECT_EQ(HadBlocks(blocks), 1U);
 }
 
 TEST(KeptBlocks, ACheckAloneAmongBlocksNeverHadKeepsTheOneThatWas) {
   each::KeptBlocks blocks(3);
-  {
-    std::vector<platform::ReaderBlock> taken(3);
-    for (auto& block : taken) block = blocks.Take(false);
-    taken[2].Block();  // given back last, behind two that were never had
-    for (auto& block : taken) blocks.GiveBack(std::move(block));
-  }
-  each::BlockLoan alone(blocks, true);
-  EXPECT_TRUE(alone.Block()->IsHad());
+  unsigned char* const had = blocks.For(2, false)->Block();
+  platform::ReaderBlock* const alone = blocks.For(0, true);
+  ASSERT_TRUE(alone->IsHad());
+  EXPECT_EQ(alone->Block(), had);
+  EXPECT_EQ(HadBlocks(blocks), 1U);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "platform/runtime.h"
 #include "platform/tasks_in_order.h"
 #include "platform/text_reader.h"
+#include "platform/text_writer.h"
 #include "scan/tally_tabs.h"
 
 namespace {
@@ -32,12 +33,19 @@ const platform::Unit kUnits[] = {
 };
 
 // What `quintrel NAME /Q` answers, as its exit code; for a name that could not be checked, why;
-// where the first tab stands, when asked; and the lines that tell it, made with the answer.
-struct Answer {
+// where the first tab stands, when asked.
+struct Verdict {
   int exit_code;
   int error_code;
   std::int64_t line;
   std::int64_t column;
+};
+
+// A name's verdict and the lines that tell it, made with it. The lines' storage is kept by the
+// name's place from name to name: the memory a run takes is then that of its places, not of how
+// many answers wait to be told, which the threads' timing decides.
+struct Answer {
+  Verdict verdict;
   std::string output_line;  // empty for a name that holds no tab
   std::string error_line;   // why it could not be checked
 };
@@ -52,25 +60,24 @@ using platform::TasksInOrder;
 // that whichever thread takes, checks or tells a name fills.
 class Checks final : public TasksInOrder::Work {
  public:
-  Checks(NamesU::NameSource& source, each::KeptBlocks& blocks, bool places, std::size_t window)
-      : source_(source),
-        blocks_(blocks),
-        places_(places),
-        window_(window),
-        names_(new os::NameToCheck[window]),
-        answers_(new Answer[window]),
-        output_apart_from_error_(
-            !os::MayShareFile(os::StandardOutputHandle(), os::StandardErrorHandle())) {}
+  Checks(NamesU::NameSource& source, each::KeptBlocks& blocks, bool places, std::size_t window);
+  Checks(const Checks&) = delete;
+  Checks& operator=(const Checks&) = delete;
+  // The reasons told are written out on every way out of the run, before the report of a failure
+  // that ends it.
+  ~Checks() { static_cast<void>(errors_.Flush()); }
 
   TasksInOrder::Taken Take(std::size_t index, bool alone) noexcept override;
-  TasksInOrder::Outcome Run(std::size_t index, bool alone) noexcept override;
+  TasksInOrder::Outcome Run(std::size_t index, unsigned worker, bool alone) noexcept override;
   std::exception_ptr Tell(std::size_t index) noexcept override;
 
   /// The highest answer told so far.
   int Highest() const { return highest_; }
 
  private:
-  Answer Check(const os::NameToCheck& name, platform::ReaderBlock* block) const;
+  Verdict Check(const os::NameToCheck& name, platform::ReaderBlock* block) const;
+  void WriteAnswer(Answer* answer);
+  bool GiveBackOutputBuffers() noexcept;
 
   const os::PathExpander paths_;
   NamesU::NameSource& source_;
@@ -80,20 +87,49 @@ class Checks final : public TasksInOrder::Work {
   std::unique_ptr<os::NameToCheck[]> names_;
   std::unique_ptr<Answer[]> answers_;
   const bool output_apart_from_error_;
+  // Whether a reader may wait for each line told on standard output, or on standard error: what
+  // is told is then written out whenever the telling pauses.
+  const bool output_awaited_;
+  const bool errors_awaited_;
+  platform::TextWriter errors_{platform::TextWriter::OpenStandardError};
   int highest_ = ConstU::kExitNoTabs;
 };
 
+// Lines go out in writes of this size where no reader waits for each of them. Blocks this large
+// are mapped apart from the heap, so that memory given back is free at once for a check to have.
+constexpr std::size_t kOutputBufferSize = 128 * 1024;
+
+Checks::Checks(NamesU::NameSource& source, each::KeptBlocks& blocks, bool places,
+               std::size_t window)
+    : source_(source),
+      blocks_(blocks),
+      places_(places),
+      window_(window),
+      names_(new os::NameToCheck[window]),
+      answers_(new Answer[window]),
+      output_apart_from_error_(
+          !os::MayShareFile(os::StandardOutputHandle(), os::StandardErrorHandle())),
+      output_awaited_(os::ReaderMayAwait(os::StandardOutputHandle())),
+      errors_awaited_(os::ReaderMayAwait(os::StandardErrorHandle())) {
+  platform::EnlargeOutputBuffer(kOutputBufferSize);
+  errors_.Enlarge(kOutputBufferSize);
+}
+
+// False where there were none to give back. What they held is written out; a failure of
+// standard output is raised by its next write, or at shut-down.
+bool Checks::GiveBackOutputBuffers() noexcept {
+  const bool errors_given_back = errors_.Shrink();
+  static_cast<void>(errors_.TakeResult());
+  return platform::ShrinkOutputBuffer() || errors_given_back;
+}
+
 // The steps of quintrel's own run, the path expansion, the existence test and the count, as far
 // as the exit code needs: the first tab decides it, and tells its place from the same read.
-Answer Checks::Check(const os::NameToCheck& name, platform::ReaderBlock* block) const {
+Verdict Checks::Check(const os::NameToCheck& name, platform::ReaderBlock* block) const {
   const std::string path = name.open_as.empty() ? paths_.ExpandForOpening(name.name) : name.open_as;
-  if (!places_) {
-    const bool tabs = QuintrelU::HoldsTabs(path, block);
-    return {tabs ? ConstU::kExitTabsFound : ConstU::kExitNoTabs, 0, 0, 0, {}, {}};
-  }
-  const QuintrelU::TabPlace tab = QuintrelU::FindFirstTab(path, block);
-  return {
-      tab.found ? ConstU::kExitTabsFound : ConstU::kExitNoTabs, 0, tab.line, tab.column, {}, {}};
+  const QuintrelU::TabPlace tab = QuintrelU::FindFirstTab(path, places_, block);
+  if (tab.open_error != 0) return {ConstU::kExitError, tab.open_error, 0, 0};
+  return {tab.found ? ConstU::kExitTabsFound : ConstU::kExitNoTabs, 0, tab.line, tab.column};
 }
 
 // Descriptors and memory are shared with the checks running beside this one: their lack is
@@ -120,45 +156,41 @@ TasksInOrder::Taken Checks::Take(std::size_t index, bool alone) noexcept {
   }
 }
 
-// The lines that tell an answer. Made by the check, where a shortage of memory is met as any
-// other (again alone), so that telling, on whichever thread, needs no memory.
+// The lines that tell an answer, into its place's storage. Made by the check, where a shortage
+// of memory is met as any other (again alone), so that telling, on whichever thread, needs no
+// memory.
 void MakeLines(const os::NameToCheck& checked, bool places, Answer* answer) {
   const EachTexts& texts = EachTextsHere();
   const std::string& name = checked.name;
+  const Verdict& verdict = answer->verdict;
+  answer->output_line.clear();
+  answer->error_line.clear();
   if (!checked.list_place.empty()) {
     // A list's entry that is no name, or a list that cannot be read on: told by its place.
     answer->error_line.append(kEachProgramName).append(": ").append(checked.list_place);
     answer->error_line.append(": ");
-    if (checked.place_is_entry && answer->error_code == os::kErrorInvalidName && name.empty()) {
+    if (checked.place_is_entry && verdict.error_code == os::kErrorInvalidName && name.empty()) {
       answer->error_line.append("invalid zero-length file name");
     } else {
-      answer->error_line.append(platform::EInOutError(answer->error_code).Message()).append(".");
+      answer->error_line.append(platform::EInOutError(verdict.error_code).Message()).append(".");
     }
-  } else if (answer->exit_code == ConstU::kExitTabsFound) {
-    answer->output_line =
-        places ? texts.AnswerLineWithPlace(name, answer->line, answer->column, "holds tabs")
-               : texts.AnswerLine(name, "holds tabs");
-  } else if (answer->exit_code == ConstU::kExitError) {
+  } else if (verdict.exit_code == ConstU::kExitTabsFound) {
+    if (places) {
+      texts.AppendAnswerLineWithPlace(name, verdict.line, verdict.column, "holds tabs",
+                                      &answer->output_line);
+    } else {
+      texts.AppendAnswerLine(name, "holds tabs", &answer->output_line);
+    }
+  } else if (verdict.exit_code == ConstU::kExitError) {
     // The I/O error table's words, as the failure report of quintrel would give them.
-    answer->error_line =
-        texts.ReasonLine(name, platform::EInOutError(answer->error_code).Message());
-    answer->output_line = texts.AnswerLine(name, "could not be checked");
+    texts.AppendReasonLine(name, platform::EInOutError(verdict.error_code).Message(),
+                           &answer->error_line);
+    texts.AppendAnswerLine(name, "could not be checked", &answer->output_line);
   }
 }
 
 // Lines up to this long keep their place's storage from name to name.
 constexpr std::size_t kLongestLineKept = 1024;
-
-// Copied into the storage its place kept: the memory a run takes is then that of its places,
-// not of how many answers wait to be told, which the threads' timing decides.
-void Keep(const Answer& answer, Answer* place) {
-  place->exit_code = answer.exit_code;
-  place->error_code = answer.error_code;
-  place->line = answer.line;
-  place->column = answer.column;
-  place->output_line.assign(answer.output_line);
-  place->error_line.assign(answer.error_line);
-}
 
 // Empties a told line; a long one's storage is let go, as no place need keep that much.
 void LetGoOfTold(std::string* line) {
@@ -171,25 +203,30 @@ void LetGoOfTold(std::string* line) {
 
 // A file that cannot be read is that name's answer; anything else, such as exhausted memory
 // with no other check running, ends the run when the names before it have been told.
-TasksInOrder::Outcome Checks::Run(std::size_t index, bool alone) noexcept {
+TasksInOrder::Outcome Checks::Run(std::size_t index, unsigned worker, bool alone) noexcept {
   const os::NameToCheck& name = names_[index % window_];
-  Answer answer = {ConstU::kExitError, name.error_code, 0, 0, {}, {}};
-  try {
-    if (name.error_code == 0) {
-      each::BlockLoan loan(blocks_, alone);
-      answer = Check(name, loan.Block());
+  Answer& answer = answers_[index % window_];
+  answer.verdict = {ConstU::kExitError, name.error_code, 0, 0};
+  for (bool checked = name.error_code != 0; !checked;) {
+    try {
+      answer.verdict = Check(name, blocks_.For(worker, alone));
+      checked = true;
+    } catch (const platform::EInOutError& error) {
+      answer.verdict = {ConstU::kExitError, error.ErrorCode(), 0, 0};
+      checked = true;
+    } catch (const platform::EOutOfMemory&) {
+      // Alone, the output buffers' memory is given back before a shortage ends the run: the
+      // run then needs no more than quintrel would.
+      if (!alone || !GiveBackOutputBuffers()) return OutOfMemory(alone);
+    } catch (...) {
+      return {std::current_exception(), false};
     }
-  } catch (const platform::EInOutError& error) {
-    if (!alone && IsShortage(error.ErrorCode())) return {nullptr, true};
-    answer = {ConstU::kExitError, error.ErrorCode(), 0, 0, {}, {}};
-  } catch (const platform::EOutOfMemory&) {
-    return OutOfMemory(alone);
-  } catch (...) {
-    return {std::current_exception(), false};
+  }
+  if (name.error_code == 0 && !alone && IsShortage(answer.verdict.error_code)) {
+    return {nullptr, true};
   }
   try {
     MakeLines(name, places_, &answer);
-    Keep(answer, &answers_[index % window_]);
   } catch (const platform::EOutOfMemory&) {
     return OutOfMemory(alone);
   } catch (...) {
@@ -199,27 +236,32 @@ TasksInOrder::Outcome Checks::Run(std::size_t index, bool alone) noexcept {
 }
 
 // Writes the lines the check made, and empties them. Where standard output and standard error
-// may be one file, standard output is written out first, so that the lines keep their order.
-void WriteAnswer(Answer* answer, bool output_apart_from_error) {
+// may be one file, each line is written out before the next, so that they keep their order. An
+// error in telling a reason has nowhere else to be told.
+void Checks::WriteAnswer(Answer* answer) {
   if (!answer->error_line.empty()) {
-    if (!output_apart_from_error) platform::FlushOutput();
-    platform::WriteErrorLine({answer->error_line});
+    if (!output_apart_from_error_) platform::FlushOutput();
+    errors_.Write(answer->error_line);
+    errors_.EndLine();
+    if (!output_apart_from_error_) static_cast<void>(errors_.Flush());
+    static_cast<void>(errors_.TakeResult());
   }
   if (!answer->output_line.empty()) platform::WriteLine(answer->output_line);
   LetGoOfTold(&answer->output_line);
   LetGoOfTold(&answer->error_line);
 }
 
-// Tells a name's answer, or, when the telling pauses, writes out what it told: a reader sees
-// every line known so far while the next one is awaited.
+// Tells a name's answer, or, when the telling pauses, writes out what it told where a reader may
+// be waiting for it: such a reader sees every line known so far while the next one is awaited.
 std::exception_ptr Checks::Tell(std::size_t index) noexcept {
   try {
-    if (index == TasksInOrder::kNoIndex) {
-      platform::FlushOutput();
-    } else {
+    if (index != TasksInOrder::kNoIndex) {
       Answer& answer = answers_[index % window_];
-      highest_ = std::max(highest_, answer.exit_code);
-      WriteAnswer(&answer, output_apart_from_error_);
+      highest_ = std::max(highest_, answer.verdict.exit_code);
+      WriteAnswer(&answer);
+    } else {
+      if (errors_awaited_) static_cast<void>(errors_.Flush());
+      if (output_awaited_) platform::FlushOutput();
     }
   } catch (...) {
     return std::current_exception();

@@ -37,30 +37,26 @@ constexpr EachTexts kTextsByConventions[] = {
 
 }  // namespace
 
-// Built in one piece: a run may tell thousands of them.
-std::string EachTexts::AnswerLine(const std::string& name, std::string_view what) const {
-  constexpr std::size_t kQuotesAndColon = 8;
-  std::string line;
-  line.reserve(name.size() + kQuotesAndColon + what.size());
-  line.append(name_quote).append(name).append(name_quote);
-  line.append(before_what_is_told).append(what);
-  return line;
+void EachTexts::AppendAnswerLine(const std::string& name, std::string_view what,
+                                 std::string* told) const {
+  told->append(name_quote).append(name).append(name_quote);
+  told->append(before_what_is_told).append(what);
 }
 
-std::string EachTexts::AnswerLineWithPlace(const std::string& name, std::int64_t line,
-                                           std::int64_t column, std::string_view what) const {
-  std::string told = name;
-  told.append(before_line).append(std::to_string(line));
-  told.append(between_line_and_column).append(std::to_string(column));
-  told.append(after_column).append(what);
-  return told;
+void EachTexts::AppendAnswerLineWithPlace(const std::string& name, std::int64_t line,
+                                          std::int64_t column, std::string_view what,
+                                          std::string* told) const {
+  told->append(name);
+  told->append(before_line).append(std::to_string(line));
+  told->append(between_line_and_column).append(std::to_string(column));
+  told->append(after_column).append(what);
 }
 
-std::string EachTexts::ReasonLine(const std::string& name, std::string_view reason) const {
-  std::string line = kEachProgramName;
-  line.append(": ").append(name_quote).append(name).append(name_quote);
-  line.append(": ").append(reason).append(".");
-  return line;
+void EachTexts::AppendReasonLine(const std::string& name, std::string_view reason,
+                                 std::string* told) const {
+  told->append(kEachProgramName);
+  told->append(": ").append(name_quote).append(name).append(name_quote);
+  told->append(": ").append(reason).append(".");
 }
 
 const EachTexts& EachTextsOf(os::SystemConventions conventions) {

@@ -27,13 +27,15 @@ struct EachTexts {
   const char* between_line_and_column;
   const char* after_column;
 
+  // Each appends its line to *told, so that storage kept from name to name serves every line.
+
   /// The line that tells what is known of a name: "holds tabs", "could not be checked".
-  std::string AnswerLine(const std::string& name, std::string_view what) const;
+  void AppendAnswerLine(const std::string& name, std::string_view what, std::string* told) const;
   /// The same for a name with the place of its first tab.
-  std::string AnswerLineWithPlace(const std::string& name, std::int64_t line, std::int64_t column,
-                                  std::string_view what) const;
+  void AppendAnswerLineWithPlace(const std::string& name, std::int64_t line, std::int64_t column,
+                                 std::string_view what, std::string* told) const;
   /// The standard error line that tells why a name could not be checked.
-  std::string ReasonLine(const std::string& name, std::string_view reason) const;
+  void AppendReasonLine(const std::string& name, std::string_view reason, std::string* told) const;
 };
 
 /// Those of the system named, and of this one.

@@ -24,9 +24,17 @@ TEST(EachTexts, EachSystemTellsANameInItsOwnForm) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.holds_tabs);
     const EachTexts& texts = EachTextsOf(c.conventions);
-    EXPECT_EQ(texts.AnswerLine("dir/a b.txt", "holds tabs"), c.holds_tabs);
-    EXPECT_EQ(texts.AnswerLineWithPlace("dir/a b.txt", 12, 5, "holds tabs"), c.with_place);
-    EXPECT_EQ(texts.ReasonLine("dir/a b.txt", "Access denied"), c.reason);
+    // Each line goes after what its storage holds already.
+    const std::string before = "kept|";
+    std::string holds_tabs = before;
+    texts.AppendAnswerLine("dir/a b.txt", "holds tabs", &holds_tabs);
+    EXPECT_EQ(holds_tabs, before + c.holds_tabs);
+    std::string with_place = before;
+    texts.AppendAnswerLineWithPlace("dir/a b.txt", 12, 5, "holds tabs", &with_place);
+    EXPECT_EQ(with_place, before + c.with_place);
+    std::string reason = before;
+    texts.AppendReasonLine("dir/a b.txt", "Access denied", &reason);
+    EXPECT_EQ(reason, before + c.reason);
   }
 }
 

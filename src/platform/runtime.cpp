@@ -125,6 +125,14 @@ void FlushOutput() {
   IoCheck(g_standard_output.Flush());
 }
 
+void EnlargeOutputBuffer(std::size_t size) {
+  g_standard_output.Enlarge(size);
+}
+
+bool ShrinkOutputBuffer() {
+  return g_standard_output.Shrink();
+}
+
 void WriteErrorLine(std::initializer_list<std::string_view> parts) {
   const os::FileHandle handle = os::StandardErrorHandle();
   for (const std::string_view part : parts) WriteUntested(handle, part);

@@ -33,6 +33,13 @@ void WriteLine(std::string_view text);
 /// a reader sees every line already known.
 void FlushOutput();
 
+/// Buffers standard output in size bytes from now on, where that memory can be had
+/// (TextWriter::Enlarge), for a program that writes many lines where nothing waits for each.
+void EnlargeOutputBuffer(std::size_t size);
+/// Gives that memory back, after writing out what the buffer holds; a failed write is raised by
+/// the next write, or at shut-down. False where there was none.
+bool ShrinkOutputBuffer();
+
 /// Writes the parts and the line end to standard error, one write each, without memory and
 /// without a test: an error told there has nowhere else to go.
 void WriteErrorLine(std::initializer_list<std::string_view> parts);

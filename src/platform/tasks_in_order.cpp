@@ -47,10 +47,10 @@ void TasksInOrder::JoinHelpers() {
 void TasksInOrder::RunHelper(void* self) {
   TasksInOrder& tasks = *static_cast<TasksInOrder*>(self);
   os::LockHolder holder(tasks.lock_);
-  tasks.RunTasks(holder, false);
+  tasks.RunTasks(holder, tasks.helpers_begun_++, false);
 }
 
-void TasksInOrder::RunTasks(os::LockHolder& holder, bool alone) {
+void TasksInOrder::RunTasks(os::LockHolder& holder, unsigned worker, bool alone) {
   while (!failure_ && (alone || !helpers_stop_) && next_to_begin_ < count_) {
     // Alone, nothing is being taken and every task before is told: neither wait can happen.
     if (taking_ || next_to_begin_ - next_to_tell_ >= window_) {
@@ -60,7 +60,7 @@ void TasksInOrder::RunTasks(os::LockHolder& holder, bool alone) {
       continue;
     }
     const std::size_t index = next_to_begin_;
-    if (TakeNext(holder, alone)) RunTask(holder, index, alone);
+    if (TakeNext(holder, alone)) RunTask(holder, index, worker, alone);
   }
 }
 
@@ -96,9 +96,9 @@ bool TasksInOrder::TakeNext(os::LockHolder& holder, bool alone) {
   return true;
 }
 
-void TasksInOrder::RunTask(os::LockHolder& holder, std::size_t index, bool alone) {
+void TasksInOrder::RunTask(os::LockHolder& holder, std::size_t index, unsigned worker, bool alone) {
   holder.lock().Release();
-  Outcome outcome = work_.Run(index, alone);
+  Outcome outcome = work_.Run(index, worker, alone);
   holder.lock().Acquire();
   if (outcome.again_alone && !alone) {
     again_alone_[PlaceOf(index)] = true;
@@ -163,11 +163,12 @@ void TasksInOrder::TellWhatIsKnown(os::LockHolder& holder) {
 }
 
 // The tasks that a shortage sent back run here once the helpers have ended, and then those not
-// yet taken.
+// yet taken. This thread runs tasks only when no helper does: as worker 0.
 void TasksInOrder::Run() {
+  constexpr unsigned kCallingWorker = 0;
   {
     os::LockHolder holder(lock_);
-    if (helper_count_ == 0) RunTasks(holder, true);
+    if (helper_count_ == 0) RunTasks(holder, kCallingWorker, true);
     while (!failure_ && next_to_tell_ < count_ && !helpers_stop_) all_told_.Wait(holder);
   }
   JoinHelpers();
@@ -175,12 +176,12 @@ void TasksInOrder::Run() {
   for (std::size_t index = next_to_tell_; !failure_ && index < next_to_begin_; ++index) {
     if (again_alone_[PlaceOf(index)]) {
       again_alone_[PlaceOf(index)] = false;
-      RunTask(holder, index, true);
+      RunTask(holder, index, kCallingWorker, true);
     }
   }
   // Tasks that the helpers finished after the last one told here are told now.
   TellWhatIsKnown(holder);
-  RunTasks(holder, true);
+  RunTasks(holder, kCallingWorker, true);
   if (failure_) std::rethrow_exception(failure_);
 }
 

@@ -50,8 +50,10 @@ class TasksInOrder {
     /// Fills the caller's place for index; taken again, for the same index, after asking to be.
     /// Work of a known count needs no source: every index below it is there to run.
     virtual Taken Take(std::size_t index, bool alone) noexcept;
-    /// Runs the task of index; alone: no other task runs, and no helper holds memory of its own.
-    virtual Outcome Run(std::size_t index, bool alone) noexcept = 0;
+    /// Runs the task of index on the run's thread worker, below max(HelperCount(), 1): no two
+    /// tasks that run at once have the same, so that storage kept by worker needs no lock.
+    /// alone: no other task runs, and no helper holds memory of its own.
+    virtual Outcome Run(std::size_t index, unsigned worker, bool alone) noexcept = 0;
     /// Tells one index, or pauses the telling (index is then kNoIndex); gives back an error that
     /// ends the run, or null.
     virtual std::exception_ptr Tell(std::size_t index) noexcept = 0;
@@ -81,12 +83,12 @@ class TasksInOrder {
   static void RunHelper(void* self);
   /// With the lock held: takes and runs tasks until the source ends, the run has failed, or (for
   /// a helper) the helpers are to stop.
-  void RunTasks(os::LockHolder& holder, bool alone);
+  void RunTasks(os::LockHolder& holder, unsigned worker, bool alone);
   /// With the lock held: takes the next index without it; whether it is to be run.
   bool TakeNext(os::LockHolder& holder, bool alone);
   /// With the lock held: runs the task of index without it, records its outcome, and tells what
   /// is now known.
-  void RunTask(os::LockHolder& holder, std::size_t index, bool alone);
+  void RunTask(os::LockHolder& holder, std::size_t index, unsigned worker, bool alone);
   /// With the lock held: records that index is done, with its error if any.
   void RecordDone(std::size_t index, std::exception_ptr failure);
   /// With the lock held: tells every index whose task and those before it are done, unless
@@ -123,7 +125,8 @@ class TasksInOrder {
 
   std::unique_ptr<os::ThreadHandle[]> helpers_;
   os::ThreadStart helper_start_;
-  unsigned helper_count_ = 0;  // the calling thread's own
+  unsigned helper_count_ = 0;   // the calling thread's own
+  unsigned helpers_begun_ = 0;  // each helper's worker number, in the order they begin
 };
 
 }  // namespace platform

@@ -42,7 +42,7 @@ std::atomic<int> g_begun{0};
 
 // Holds until the runner joins its helpers, which it does once it has told them to stop.
 struct HoldUntilJoined final : TasksInOrder::Work {
-  TasksInOrder::Outcome Run(std::size_t, bool) noexcept override {
+  TasksInOrder::Outcome Run(std::size_t, unsigned, bool) noexcept override {
     ++g_begun;
     while (!g_join_begun.load()) std::this_thread::yield();
     return {};
@@ -77,7 +77,7 @@ struct HoldTheFirstOfAHundred final : TasksInOrder::Work {
     if (index >= kWindow && g_told.load() == 0) g_taken_past_window = true;
     return {index == 100, {}};
   }
-  TasksInOrder::Outcome Run(std::size_t index, bool) noexcept override {
+  TasksInOrder::Outcome Run(std::size_t index, unsigned, bool) noexcept override {
     if (index == 0) {
       while (!g_taken_past_window.load() && g_waiting.load() < 2) std::this_thread::yield();
     }

@@ -1,8 +1,10 @@
 #include "platform/tasks_in_order.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <numeric>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -16,14 +18,16 @@ namespace {
 // What the tasks and the telling saw, for a test to check. Each task holds until every task after
 // it is done, so that they finish in reverse order.
 struct Record final : TasksInOrder::Work {
-  explicit Record(std::size_t count) : results(count, -1), told_on(count), finished_on(count) {}
-  TasksInOrder::Outcome Run(std::size_t index, bool alone) noexcept override;
+  explicit Record(std::size_t count)
+      : results(count, -1), told_on(count), finished_on(count), worker_of(count) {}
+  TasksInOrder::Outcome Run(std::size_t index, unsigned worker, bool alone) noexcept override;
   std::exception_ptr Tell(std::size_t index) noexcept override;
 
   std::vector<int> results;
   std::vector<std::size_t> told;  // the indexes in the order told
   std::vector<std::thread::id> told_on;
   std::vector<std::thread::id> finished_on;
+  std::vector<unsigned> worker_of;
   std::atomic<std::size_t> finished_count{0};
   int pauses = 0;
 };
@@ -38,11 +42,12 @@ std::exception_ptr Record::Tell(std::size_t index) noexcept {
   return nullptr;
 }
 
-TasksInOrder::Outcome Record::Run(std::size_t index, bool) noexcept {
+TasksInOrder::Outcome Record::Run(std::size_t index, unsigned worker, bool) noexcept {
   const std::size_t count = results.size();
   while (finished_count.load() < count - 1 - index) std::this_thread::yield();
   results[index] = static_cast<int>(index) * 10;
   finished_on[index] = std::this_thread::get_id();
+  worker_of[index] = worker;
   ++finished_count;
   return {};
 }
@@ -72,6 +77,12 @@ TEST(TasksInOrder, TellsEachIndexInOrderByTheThreadThatFinishesTheLastBeforeIt) 
     }
     EXPECT_EQ(record.told, in_order);
     EXPECT_GE(record.pauses, 1);
+    // The tasks ran all at once: each on a worker of its own, numbered from 0.
+    std::vector<unsigned> workers = record.worker_of;
+    std::sort(workers.begin(), workers.end());
+    std::vector<unsigned> each_once(helpers);
+    std::iota(each_once.begin(), each_once.end(), 0u);
+    EXPECT_EQ(workers, each_once);
   }
 }
 
@@ -95,7 +106,7 @@ std::exception_ptr ErrorOf(const char* what) noexcept {
 }
 
 struct FailingAtThree final : Failing {
-  TasksInOrder::Outcome Run(std::size_t index, bool) noexcept override {
+  TasksInOrder::Outcome Run(std::size_t index, unsigned, bool) noexcept override {
     ++begun;
     if (index != 3) return {};
     return {ErrorOf("three"), false};
@@ -126,7 +137,7 @@ TEST(TasksInOrder, ATasksErrorEndsTheRunOnceTheIndexesBeforeItAreTold) {
 std::atomic<bool> g_after_five_begun{false};
 
 struct FailingAtThreeAndFive final : Failing {
-  TasksInOrder::Outcome Run(std::size_t index, bool) noexcept override {
+  TasksInOrder::Outcome Run(std::size_t index, unsigned, bool) noexcept override {
     if (index > 5) g_after_five_begun.store(true);
     if (index == 0) {
       while (!g_after_five_begun.load()) std::this_thread::yield();
@@ -152,7 +163,7 @@ TEST(TasksInOrder, TheLowestFailingIndexEndsTheRun) {
 
 // An error of the telling, such as output that cannot be written, ends the run at once.
 struct FailingAtTellingTwo final : Failing {
-  TasksInOrder::Outcome Run(std::size_t, bool) noexcept override { return {}; }
+  TasksInOrder::Outcome Run(std::size_t, unsigned, bool) noexcept override { return {}; }
   std::exception_ptr Tell(std::size_t index) noexcept override {
     if (index == TasksInOrder::kNoIndex) return nullptr;
     told.push_back(index);
@@ -170,7 +181,7 @@ TEST(TasksInOrder, AnErrorOfTheTellingEndsTheRun) {
 // Task 10 meets a shortage until it runs alone. Every task records whether it ran alone, how many
 // ran beside it, and on which thread.
 struct Shortage final : TasksInOrder::Work {
-  TasksInOrder::Outcome Run(std::size_t index, bool alone) noexcept override;
+  TasksInOrder::Outcome Run(std::size_t index, unsigned worker, bool alone) noexcept override;
   std::exception_ptr Tell(std::size_t index) noexcept override {
     if (index != TasksInOrder::kNoIndex) told.push_back(index);
     return nullptr;
@@ -182,10 +193,11 @@ struct Shortage final : TasksInOrder::Work {
   std::vector<char> alone = std::vector<char>(50, 0);
   std::vector<int> beside_when_alone = std::vector<int>(50, 0);
   std::vector<char> on_calling_thread = std::vector<char>(50, 0);
+  std::vector<unsigned> worker_of = std::vector<unsigned>(50, 99);
   std::vector<std::size_t> told;
 };
 
-TasksInOrder::Outcome Shortage::Run(std::size_t index, bool is_alone) noexcept {
+TasksInOrder::Outcome Shortage::Run(std::size_t index, unsigned worker, bool is_alone) noexcept {
   const int beside = running++;
   // Long enough that the helpers are still busy when task 10 asks.
   std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -193,6 +205,7 @@ TasksInOrder::Outcome Shortage::Run(std::size_t index, bool is_alone) noexcept {
   alone[index] = static_cast<char>(is_alone);
   if (is_alone) beside_when_alone[index] = beside;
   on_calling_thread[index] = static_cast<char>(std::this_thread::get_id() == calling_thread);
+  worker_of[index] = worker;
   --running;
   return {nullptr, index == 10 && !is_alone};
 }
@@ -216,6 +229,9 @@ TEST(TasksInOrder, ATaskThatMeetsAShortageRunsAgainAlone) {
     EXPECT_EQ(run.on_calling_thread[index], run.alone[index]);
     if (run.alone[index]) {
       EXPECT_EQ(run.beside_when_alone[index], 0);
+      EXPECT_EQ(run.worker_of[index], 0u);
+    } else {
+      EXPECT_LT(run.worker_of[index], 3u);
     }
   }
   EXPECT_TRUE(run.alone[10]);
@@ -231,6 +247,7 @@ TEST(TasksInOrder, WithoutHelpersEveryTaskRunsAloneOnce) {
   EXPECT_EQ(run.runs, std::vector<int>(50, 1));
   EXPECT_EQ(run.alone, std::vector<char>(50, 1));
   EXPECT_EQ(run.on_calling_thread, std::vector<char>(50, 1));
+  EXPECT_EQ(run.worker_of, std::vector<unsigned>(50, 0));
 }
 
 // A source of a count unknown to the runner, taken index by index, which may fail or ask to be
@@ -239,7 +256,7 @@ struct Source final : TasksInOrder::Work {
   Source(std::size_t count_of_source, std::size_t window_of_run)
       : count(count_of_source), window(window_of_run) {}
   TasksInOrder::Taken Take(std::size_t index, bool alone) noexcept override;
-  TasksInOrder::Outcome Run(std::size_t, bool) noexcept override { return {}; }
+  TasksInOrder::Outcome Run(std::size_t, unsigned, bool) noexcept override { return {}; }
   std::exception_ptr Tell(std::size_t index) noexcept override {
     if (index == TasksInOrder::kNoIndex) return nullptr;
     told.push_back(index);

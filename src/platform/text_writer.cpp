@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <utility>
 
 #include "platform/exceptions.h"
 
 namespace platform {
 
-int TextWriter::OpenStandardOutput(os::FileHandle* handle, bool* write_through) {
-  *handle = os::StandardOutputHandle();
+namespace {
+
+int OpenStandardHandle(os::FileHandle standard_handle, os::FileHandle* handle,
+                       bool* write_through) {
+  *handle = standard_handle;
   switch (os::KindOfHandle(*handle)) {
     case os::HandleKind::kUnusable:
       return kFileNotOpenForOutput;
@@ -22,6 +27,36 @@ int TextWriter::OpenStandardOutput(os::FileHandle* handle, bool* write_through) 
   return kFileNotOpenForOutput;
 }
 
+}  // namespace
+
+int TextWriter::OpenStandardOutput(os::FileHandle* handle, bool* write_through) {
+  return OpenStandardHandle(os::StandardOutputHandle(), handle, write_through);
+}
+
+int TextWriter::OpenStandardError(os::FileHandle* handle, bool* write_through) {
+  return OpenStandardHandle(os::StandardErrorHandle(), handle, write_through);
+}
+
+void TextWriter::Enlarge(std::size_t size) noexcept {
+  if (size <= size_) return;
+  std::unique_ptr<char[]> larger(new (std::nothrow) char[size]);
+  if (!larger) return;
+  std::memcpy(larger.get(), buffer_, fill_);
+  large_buffer_ = std::move(larger);
+  buffer_ = large_buffer_.get();
+  size_ = size;
+}
+
+bool TextWriter::Shrink() noexcept {
+  if (!large_buffer_) return false;
+  if (fill_ > 0 && result_ == 0) WriteBuffer();
+  fill_ = 0;
+  buffer_ = small_buffer_;
+  size_ = kBufferSize;
+  large_buffer_.reset();
+  return true;
+}
+
 void TextWriter::Write(std::string_view text) {
   if (result_ != 0) return;
   if (!is_open_) {
@@ -29,13 +64,15 @@ void TextWriter::Write(std::string_view text) {
     result_ = open_(&handle_, &write_through_);
     if (result_ != 0) return;
     is_open_ = true;
+    // A character device that no one reads, such as the null device, takes whole buffers.
+    if (large_buffer_ && write_through_) write_through_ = os::ReaderMayAwait(handle_);
   }
   while (!text.empty()) {
-    const std::size_t count = std::min(kBufferSize - fill_, text.size());
+    const std::size_t count = std::min(size_ - fill_, text.size());
     std::memcpy(buffer_ + fill_, text.data(), count);
     fill_ += count;
     text.remove_prefix(count);
-    if (fill_ == kBufferSize && !WriteBuffer()) return;
+    if (fill_ == size_ && !WriteBuffer()) return;
   }
 }
 
@@ -51,6 +88,7 @@ int TextWriter::TakeResult() {
 }
 
 int TextWriter::Flush() {
+  if (result_ != 0) return TakeResult();
   if (fill_ == 0) return 0;
   const int code = os::WriteToFile(handle_, buffer_, static_cast<std::uint32_t>(fill_));
   fill_ = 0;

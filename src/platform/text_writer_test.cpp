@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -69,6 +70,66 @@ TEST_F(TextWriterTest, ConsoleIsWrittenThroughAtEveryLineEnd) {
   EXPECT_EQ(Written(), "");
   writer.EndLine();
   EXPECT_EQ(Written(), "first\n");
+}
+
+// What the small buffer held stays first; the larger one is written only when full.
+TEST_F(TextWriterTest, AnEnlargedBufferKeepsWhatItHeldAndIsWrittenWhenFull) {
+  TextWriter writer(OpenTestHandle);
+  writer.Write("held ");
+  writer.Enlarge(1000);
+  const std::string text(900, 'x');
+  writer.Write(text);
+  EXPECT_EQ(Written(), "");
+  writer.Write(text);
+  EXPECT_EQ(Written(), "held " + std::string(995, 'x'));
+  EXPECT_EQ(writer.Flush(), 0);
+  EXPECT_EQ(Written(), "held " + text + text);
+}
+
+// A character device is written through at each line end only where a reader may wait for the
+// line: not a file (here: the null device's stand-in), but a terminal's or a pipe's.
+TEST_F(TextWriterTest, AnEnlargedBufferIsWrittenThroughOnlyWhereAReaderMayAwaitEachLine) {
+  g_console = true;
+  TextWriter to_file(OpenTestHandle);
+  to_file.Enlarge(1000);
+  to_file.Write("line");
+  to_file.EndLine();
+  EXPECT_EQ(Written(), "");
+
+  close(g_fd);
+  int ends[2];
+  ASSERT_EQ(pipe2(ends, O_NONBLOCK), 0);
+  g_fd = ends[1];
+  TextWriter to_pipe(OpenTestHandle);
+  to_pipe.Enlarge(1000);
+  to_pipe.Write("line");
+  to_pipe.EndLine();
+  char bytes[16];
+  const ssize_t count = read(ends[0], bytes, sizeof bytes);
+  close(ends[0]);
+  EXPECT_EQ(std::string(bytes, static_cast<std::size_t>(std::max<ssize_t>(count, 0))), "line\n");
+}
+
+// Given back, the larger buffer's bytes are written, and the small one buffers again; a write
+// that fails there is told by the next flush.
+TEST_F(TextWriterTest, AShrunkBufferWritesWhatItHeldAndTellsAFailedWrite) {
+  TextWriter writer(OpenTestHandle);
+  writer.Enlarge(1000);
+  writer.Write("held");
+  EXPECT_TRUE(writer.Shrink());
+  EXPECT_FALSE(writer.Shrink());
+  EXPECT_EQ(Written(), "held");
+  writer.Write(std::string(130, 'x'));
+  EXPECT_EQ(Written(), "held" + std::string(128, 'x'));
+
+  close(g_fd);
+  g_fd = open("/dev/full", O_WRONLY);
+  TextWriter failing(OpenTestHandle);
+  failing.Enlarge(1000);
+  failing.Write("lost");
+  EXPECT_TRUE(failing.Shrink());
+  EXPECT_EQ(failing.Flush(), 112);
+  EXPECT_EQ(failing.Flush(), 0);
 }
 
 TEST_F(TextWriterTest, FailedOpenDropsTheTextAndIsTriedAgain) {

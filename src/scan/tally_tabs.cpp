@@ -33,15 +33,15 @@ bool CountFirstBlock(platform::ByteBlock block, void* context) {
   return false;
 }
 
-// The same where the first tab decides, of a file that os::TestExistence finds (its answer is
-// raised where it does not). The first block decides most files: a tab in it or a byte 26 ends
-// the count; a short one is most likely all of a small file, which the next read, giving
-// nothing, confirms, so that the file's kind and size are asked for only after a whole block.
-void TallyToTheFirstTab(const std::string& expanded_path, platform::ReaderBlock* block,
-                        platform::TextReader::BlockVisitor count_block, TextTally& count) {
+// The same where the first tab decides, of a file that os::TestExistence finds: 0, or the error
+// code of the failed open. The first block decides most files: a tab in it or a byte 26 ends the
+// count; a short one is most likely all of a small file, which the next read, giving nothing,
+// confirms, so that the file's kind and size are asked for only after a whole block.
+int TallyToTheFirstTab(const std::string& expanded_path, platform::ReaderBlock* block,
+                       platform::TextReader::BlockVisitor count_block, TextTally& count) {
   count = {};
   platform::TextReader reader(expanded_path, block);
-  platform::IoCheck(reader.OpenExisting());
+  if (const int open_error = reader.OpenExisting(); open_error != 0) return open_error;
   FirstBlock first = {count_block, &count, false, false};
   platform::IoCheck(reader.ReadEach(CountFirstBlock, &first));
   if (first.text_goes_on && first.whole) {
@@ -50,6 +50,7 @@ void TallyToTheFirstTab(const std::string& expanded_path, platform::ReaderBlock*
     platform::IoCheck(reader.ReadEach(count_block, &count));
   }
   platform::IoCheck(reader.Close());
+  return 0;
 }
 
 }  // namespace
@@ -67,16 +68,15 @@ bool TallyTabs(const std::string& file_name, std::int64_t& count) {
   return true;
 }
 
-bool HoldsTabs(const std::string& expanded_path, platform::ReaderBlock* block) {
+TabPlace FindFirstTab(const std::string& expanded_path, bool with_place,
+                      platform::ReaderBlock* block) {
   TextTally tally;
-  TallyToTheFirstTab(expanded_path, block, FindTabInBlock, tally);
-  return tally.tabs != 0;
-}
-
-TabPlace FindFirstTab(const std::string& expanded_path, platform::ReaderBlock* block) {
-  TextTally tally;
-  TallyToTheFirstTab(expanded_path, block, FindTabPlaceInBlock, tally);
-  return {tally.tabs != 0, tally.line_ends + 1, tally.line_bytes + 1};
+  const int open_error = TallyToTheFirstTab(
+      expanded_path, block, with_place ? FindTabPlaceInBlock : FindTabInBlock, tally);
+  if (open_error != 0) return {false, 0, 0, open_error};
+  if (tally.tabs == 0) return {false, 0, 0, 0};
+  if (!with_place) return {true, 0, 0, 0};
+  return {true, tally.line_ends + 1, tally.line_bytes + 1, 0};
 }
 
 }  // namespace QuintrelU

@@ -92,10 +92,15 @@ TEST(FindFirstTab, TellsTheLineAndColumnOfTheFirstTab) {
   const std::size_t block = platform::TextReader::kBlockSize;
   std::string line_ends(2 * kChunkSize + 100, '\n');
   line_ends += "xx\tx";
+  struct Place {
+    bool found;
+    std::int64_t line;
+    std::int64_t column;
+  };
   struct PlaceCase {
     const char* what;
     std::string bytes;
-    QuintrelU::TabPlace place;
+    Place place;
   };
   const PlaceCase cases[] = {
       {"the first byte", "\tx", {true, 1, 1}},
@@ -136,13 +141,34 @@ TEST(FindFirstTab, TellsTheLineAndColumnOfTheFirstTab) {
   TempDir dir;
   for (const PlaceCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const QuintrelU::TabPlace place = QuintrelU::FindFirstTab(dir.WriteFile("text", c.bytes));
+    const std::string file = dir.WriteFile("text", c.bytes);
+    const QuintrelU::TabPlace place = QuintrelU::FindFirstTab(file, true);
     EXPECT_EQ(place.found, c.place.found);
+    EXPECT_EQ(place.open_error, 0);
     if (c.place.found) {
       EXPECT_EQ(place.line, c.place.line);
       EXPECT_EQ(place.column, c.place.column);
     }
+    // Without the place, the same answer from the faster pass.
+    EXPECT_EQ(QuintrelU::FindFirstTab(file, false).found, c.place.found);
   }
+}
+
+// A name that cannot be opened is an answer, given back rather than raised: a missing file, a
+// folder, a path through a file.
+TEST(FindFirstTab, GivesBackWhyAFileCouldNotBeOpenedWithoutRaising) {
+  TempDir dir;
+  const std::string file = dir.WriteFile("plain", "a\tb");
+  for (const std::string& name : {dir.Join("gone.txt"), dir.path(), file + "/inside"}) {
+    SCOPED_TRACE(name);
+    for (const bool with_place : {false, true}) {
+      QuintrelU::TabPlace place = {true, 1, 1, 0};
+      EXPECT_NO_THROW(place = QuintrelU::FindFirstTab(name, with_place));
+      EXPECT_FALSE(place.found);
+      EXPECT_EQ(place.open_error, 2);
+    }
+  }
+  EXPECT_EQ(QuintrelU::FindFirstTab(file, false).open_error, 0);
 }
 
 TEST(TallyTabs, MissingFileRaisesFileNotFoundWithTheCountAtZero) {

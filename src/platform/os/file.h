@@ -69,8 +69,12 @@ HandleKind KindOfHandle(FileHandle handle);
 
 /// Whether two handles may write to one file, so that what each writes shows in the order it is
 /// written only if each is written out before the other writes: false only where they are known
-/// to be different files.
+/// to be different files, or where the file keeps nothing (the null device).
 bool MayShareFile(FileHandle first, FileHandle second);
+
+/// Whether a reader may be waiting for each line written to handle as it comes (a terminal, a
+/// pipe): false for a file on a disk and the null device, where writing later loses nothing.
+bool ReaderMayAwait(FileHandle handle);
 
 /// The line end of this build's text output.
 extern const char kLineEnd[];

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -55,12 +56,14 @@ bool AwaitReady(FileHandle handle, short events) {
 }
 
 // Opens name and makes the first read: true where that answers, with the file open; false, with
-// nothing open, where the open failed, gave a standard descriptor, or opened a folder.
-bool OpenAndRead(const char* name, FileHandle* handle, FirstRead* first) {
+// nothing open, where the open failed (its errno in *open_errno), gave a standard descriptor, or
+// opened a folder.
+bool OpenAndRead(const char* name, FileHandle* handle, FirstRead* first, int* open_errno) {
   int fd;
   do {
     fd = open(name, O_RDONLY | O_CLOEXEC | O_NOCTTY);
   } while (fd < 0 && errno == EINTR);
+  *open_errno = fd < 0 ? errno : 0;
   if (fd > STDERR_FILENO) {
     first->code =
         ResultOfRead(&first->bytes_read, [&] { return read(fd, first->buffer, first->size); });
@@ -71,6 +74,11 @@ bool OpenAndRead(const char* name, FileHandle* handle, FirstRead* first) {
   }
   if (fd >= 0) close(fd);
   return false;
+}
+
+// Linux's /dev/null: character device 1, 3.
+bool IsNullDevice(const struct stat& status) {
+  return S_ISCHR(status.st_mode) && major(status.st_rdev) == 1 && minor(status.st_rdev) == 3;
 }
 
 }  // namespace
@@ -100,7 +108,11 @@ int OpenFileForReading(const char* name, FileHandle* handle) {
 // (a descriptor of 0 to 2 too: the open moves a file above them). A folder opens for reading:
 // only its read tells it apart.
 int OpenExistingFileAndRead(const char* full_path, FileHandle* handle, FirstRead* first) {
-  if (OpenAndRead(full_path, handle, first)) return 0;
+  int open_errno;
+  if (OpenAndRead(full_path, handle, first, &open_errno)) return 0;
+  // Nothing by that name: the existence test would find the same, at the cost of a look of its
+  // own, which most names of a list of missing files would pay.
+  if (open_errno == ENOENT || open_errno == ENOTDIR) return kErrorFileNotFound;
   return OpenExistingFileAndReadStepByStep(full_path, handle, first);
 }
 
@@ -188,7 +200,15 @@ bool MayShareFile(FileHandle first, FileHandle second) {
       fstat(static_cast<int>(second), &second_status) != 0) {
     return true;
   }
-  return first_status.st_dev == second_status.st_dev && first_status.st_ino == second_status.st_ino;
+  return first_status.st_dev == second_status.st_dev &&
+         first_status.st_ino == second_status.st_ino && !IsNullDevice(first_status);
+}
+
+// Only a terminal, a pipe or a socket has a reader that takes each line as it comes.
+bool ReaderMayAwait(FileHandle handle) {
+  struct stat status;
+  if (fstat(static_cast<int>(handle), &status) != 0) return true;
+  return !S_ISREG(status.st_mode) && !S_ISBLK(status.st_mode) && !IsNullDevice(status);
 }
 
 const char kLineEnd[] = "\n";

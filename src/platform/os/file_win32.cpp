@@ -133,6 +133,12 @@ bool MayShareFile(FileHandle first, FileHandle second) {
          first_file.nFileIndexLow == second_file.nFileIndexLow;
 }
 
+// Only a disk file is known to have no reader: NUL's type is a console's, and a pipe's reader may
+// wait.
+bool ReaderMayAwait(FileHandle handle) {
+  return GetFileType(ToHandle(handle)) != FILE_TYPE_DISK;
+}
+
 const char kLineEnd[] = "\r\n";
 
 }  // namespace os
