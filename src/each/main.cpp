@@ -97,7 +97,7 @@ class Checks final : public TasksInOrder::Work {
 
 // Lines go out in writes of this size where no reader waits for each of them. Blocks this large
 // are mapped apart from the heap, so that memory given back is free at once for a check to have.
-constexpr std::size_t kOutputBufferSize = 128 * 1024;
+constexpr std::size_t kOutputBufferSize = std::size_t{128} * 1024;
 
 Checks::Checks(NamesU::NameSource& source, each::KeptBlocks& blocks, bool places,
                std::size_t window)
