@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 #include <utility>
 
 #include "platform/exceptions.h"
@@ -39,7 +38,7 @@ int TextWriter::OpenStandardError(os::FileHandle* handle, bool* write_through) {
 
 void TextWriter::Enlarge(std::size_t size) noexcept {
   if (size <= size_) return;
-  std::unique_ptr<char[]> larger(new (std::nothrow) char[size]);
+  std::unique_ptr<char, FreeBuffer> larger(static_cast<char*>(std::malloc(size)));
   if (!larger) return;
   std::memcpy(larger.get(), buffer_, fill_);
   large_buffer_ = std::move(larger);

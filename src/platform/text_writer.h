@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 #include <string_view>
 
@@ -59,7 +60,11 @@ class TextWriter {
   int result_ = 0;
   std::size_t fill_ = 0;
   char small_buffer_[kBufferSize];
-  std::unique_ptr<char[]> large_buffer_;
+  // From malloc, which gives null instead of raising where the memory cannot be had.
+  struct FreeBuffer {
+    void operator()(char* buffer) const noexcept { std::free(buffer); }
+  };
+  std::unique_ptr<char, FreeBuffer> large_buffer_;
   char* buffer_ = small_buffer_;
   std::size_t size_ = kBufferSize;
 };
