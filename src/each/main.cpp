@@ -95,8 +95,9 @@ class Checks final : public TasksInOrder::Work {
   int highest_ = ConstU::kExitNoTabs;
 };
 
-// Lines go out in writes of this size where no reader waits for each of them. Blocks this large
-// are mapped apart from the heap, so that memory given back is free at once for a check to have.
+// Lines go out in writes of this size where no reader waits for each of them. On Linux blocks
+// this large are mapped apart from the heap (process_posix.cpp), so that memory given back is
+// free at once for a check to have.
 constexpr std::size_t kOutputBufferSize = std::size_t{128} * 1024;
 
 Checks::Checks(NamesU::NameSource& source, each::KeptBlocks& blocks, bool places,
