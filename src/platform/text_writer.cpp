@@ -44,6 +44,7 @@ void TextWriter::Enlarge(std::size_t size) noexcept {
   large_buffer_ = std::move(larger);
   buffer_ = large_buffer_.get();
   size_ = size;
+  if (is_open_) ChooseWriteThrough();
 }
 
 bool TextWriter::Shrink() noexcept {
@@ -53,6 +54,7 @@ bool TextWriter::Shrink() noexcept {
   buffer_ = small_buffer_;
   size_ = kBufferSize;
   large_buffer_.reset();
+  if (is_open_) ChooseWriteThrough();
   return true;
 }
 
@@ -60,11 +62,10 @@ void TextWriter::Write(std::string_view text) {
   if (result_ != 0) return;
   if (!is_open_) {
     // A failed open drops this text; the next write tries again.
-    result_ = open_(&handle_, &write_through_);
+    result_ = open_(&handle_, &console_);
     if (result_ != 0) return;
     is_open_ = true;
-    // A character device that no one reads, such as the null device, takes whole buffers.
-    if (large_buffer_ && write_through_) write_through_ = os::ReaderMayAwait(handle_);
+    ChooseWriteThrough();
   }
   while (!text.empty()) {
     const std::size_t count = std::min(size_ - fill_, text.size());
@@ -92,6 +93,12 @@ int TextWriter::Flush() {
   const int code = os::WriteToFile(handle_, buffer_, static_cast<std::uint32_t>(fill_));
   fill_ = 0;
   return code;
+}
+
+// The small buffer keeps the console's line-by-line writes; a larger one was asked for to write
+// less often, so a character device that no one reads, such as the null device, takes it whole.
+void TextWriter::ChooseWriteThrough() noexcept {
+  write_through_ = console_ && (!large_buffer_ || os::ReaderMayAwait(handle_));
 }
 
 // A failed write loses the buffer's bytes all the same.

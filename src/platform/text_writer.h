@@ -52,9 +52,12 @@ class TextWriter {
 
  private:
   bool WriteBuffer();
+  void ChooseWriteThrough() noexcept;
 
   Opener open_;
   bool is_open_ = false;
+  // What the opener asked for; write_through_ is what the buffer in use does with it.
+  bool console_ = false;
   bool write_through_ = false;
   os::FileHandle handle_ = 0;
   int result_ = 0;

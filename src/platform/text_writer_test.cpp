@@ -110,6 +110,25 @@ TEST_F(TextWriterTest, AnEnlargedBufferIsWrittenThroughOnlyWhereAReaderMayAwaitE
   EXPECT_EQ(std::string(bytes, static_cast<std::size_t>(std::max<ssize_t>(count, 0))), "line\n");
 }
 
+// The choice follows the buffer in use, whenever it changes: a buffer enlarged after the first
+// line is not written at line ends where no reader waits, and the small one given back is again.
+TEST_F(TextWriterTest, TheWriteThroughFollowsTheBufferInUse) {
+  g_console = true;
+  TextWriter writer(OpenTestHandle);
+  writer.Write("first");
+  writer.EndLine();
+  EXPECT_EQ(Written(), "first\n");
+  writer.Enlarge(1000);
+  writer.Write("second");
+  writer.EndLine();
+  EXPECT_EQ(Written(), "first\n");
+  EXPECT_TRUE(writer.Shrink());
+  EXPECT_EQ(Written(), "first\nsecond\n");
+  writer.Write("third");
+  writer.EndLine();
+  EXPECT_EQ(Written(), "first\nsecond\nthird\n");
+}
+
 // Given back, the larger buffer's bytes are written, and the small one buffers again; a write
 // that fails there is told by the next flush.
 TEST_F(TextWriterTest, AShrunkBufferWritesWhatItHeldAndTellsAFailedWrite) {
