@@ -54,10 +54,14 @@ else()
     add_custom_target(manual_page_${page} ALL DEPENDS ${page}.1.gz)
     install(FILES ${PROJECT_BINARY_DIR}/${page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   endforeach()
-  # A Debian package installs its own copyright and changelog instead (debian/).
-  option(QUINTREL_INSTALL_DOCS "Install the README and the licence in the doc folder" ON)
-  if(QUINTREL_INSTALL_DOCS)
-    install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # The README with every document it links to, in the tree's layout, so that its links resolve
+  # where it is installed; the release tarball and the Debian package take them from here.
+  install(FILES README.md CONTRIBUTING.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs FILES_MATCHING PATTERN "*.md")
+  # A Debian package installs its own copyright instead (debian/).
+  option(QUINTREL_INSTALL_LICENSE "Install the licence in the doc folder" ON)
+  if(QUINTREL_INSTALL_LICENSE)
+    install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
   endif()
 
   # debian/ names the version and the web address again, as Debian's tools read them there.

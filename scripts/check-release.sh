@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks a release folder as scripts/release.sh makes it: SHA256SUMS checks and lists exactly the
 # artefacts and BUILDINFO; each archive holds exactly its files, owned by no builder (0 in the
-# tarballs, no user or group recorded in the .zip); the .deb are for their architectures; the
+# tarballs, no user or group recorded in the .zip), and the README's links resolve among the
+# documents shipped beside it; the .deb are for their architectures; the
 # static Linux programs, each alone in a root with the sample, count it (the aarch64 one where
 # this kernel runs aarch64 programs, which is said either way). With REPOSITORY, the source
 # tarball holds exactly the files of its commit. Exit code 1 and a line that names what is
@@ -18,10 +19,13 @@ folder=$(realpath -- "$1")
 repository=${2:-}
 part() { [ -z "$only" ] || [ "$only" = "$1" ]; }
 sample=$(realpath -- "$(dirname "$0")/../samples/notes.txt")
+links=$(realpath -- "$(dirname "$0")/../tests/lint/links.sh")
 fail() {
   echo "check-release: $*" >&2
   exit 1
 }
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
 
 source_tarball=
 for tarball in "$folder"/quintrel-*.tar.gz; do
@@ -54,8 +58,10 @@ if part archives; then
   for arch in x86_64 aarch64; do
     name=quintrel-$version-linux-$arch
     listing=$(tar -tvzf "$folder/$name.tar.gz" | awk '{print $1, $2, $6}' | tr '\n' ';')
-    [ "$listing" = "drwxr-xr-x 0/0 $name/;-rw-r--r-- 0/0 $name/LICENSE;-rw-r--r-- 0/0 $name/README.md;-rw-r--r-- 0/0 $name/THIRD-PARTY-NOTICES.txt;-rwxr-xr-x 0/0 $name/quintrel;-rwxr-xr-x 0/0 $name/quintrel-each;-rw-r--r-- 0/0 $name/quintrel-each.1;-rw-r--r-- 0/0 $name/quintrel.1;" ] ||
+    [ "$listing" = "drwxr-xr-x 0/0 $name/;-rw-r--r-- 0/0 $name/CONTRIBUTING.md;-rw-r--r-- 0/0 $name/LICENSE;-rw-r--r-- 0/0 $name/README.md;-rw-r--r-- 0/0 $name/THIRD-PARTY-NOTICES.txt;drwxr-xr-x 0/0 $name/docs/;-rw-r--r-- 0/0 $name/docs/design.md;-rw-r--r-- 0/0 $name/docs/performance.md;-rw-r--r-- 0/0 $name/docs/testing.md;-rwxr-xr-x 0/0 $name/quintrel;-rwxr-xr-x 0/0 $name/quintrel-each;-rw-r--r-- 0/0 $name/quintrel-each.1;-rw-r--r-- 0/0 $name/quintrel.1;" ] ||
       fail "$name.tar.gz holds: $listing"
+    tar -xzf "$folder/$name.tar.gz" -C "$unpacked" "$name"
+    bash "$links" "$unpacked/$name" >/dev/null || fail "$name.tar.gz: a link of its documents"
     notices=$(tar -xzOf "$folder/$name.tar.gz" "$name/THIRD-PARTY-NOTICES.txt")
     # At least the C library's and the compiler's source packages, each with its version.
     [ "$(grep -cE '^  [a-z0-9.+-]+ \(= [^)]+\)$' <<<"$notices")" -ge 2 ] ||
@@ -76,8 +82,11 @@ if part archives; then
   for arch in amd64 arm64; do
     deb=$folder/quintrel_${version}_$arch.deb
     listing=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $2, $6}' | LC_ALL=C sort | tr '\n' ' ')
-    [ "$listing" = "root/root ./usr/bin/quintrel root/root ./usr/bin/quintrel-each root/root ./usr/share/doc/quintrel/README.md.gz root/root ./usr/share/doc/quintrel/changelog.gz root/root ./usr/share/doc/quintrel/copyright root/root ./usr/share/lintian/overrides/quintrel root/root ./usr/share/man/man1/quintrel-each.1.gz root/root ./usr/share/man/man1/quintrel.1.gz " ] ||
+    [ "$listing" = "root/root ./usr/bin/quintrel root/root ./usr/bin/quintrel-each root/root ./usr/share/doc/quintrel/CONTRIBUTING.md.gz root/root ./usr/share/doc/quintrel/README.md.gz root/root ./usr/share/doc/quintrel/changelog.gz root/root ./usr/share/doc/quintrel/copyright root/root ./usr/share/doc/quintrel/docs/design.md.gz root/root ./usr/share/doc/quintrel/docs/performance.md.gz root/root ./usr/share/doc/quintrel/docs/testing.md.gz root/root ./usr/share/lintian/overrides/quintrel root/root ./usr/share/man/man1/quintrel-each.1.gz root/root ./usr/share/man/man1/quintrel.1.gz " ] ||
       fail "quintrel_${version}_$arch.deb holds: $listing"
+    dpkg-deb -x "$deb" "$unpacked/deb-$arch"
+    bash "$links" "$unpacked/deb-$arch/usr/share/doc/quintrel" >/dev/null ||
+      fail "quintrel_${version}_$arch.deb: a link of its documents"
     [ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ] || fail "quintrel_${version}_$arch.deb is not for $arch"
   done
   if [ -n "$repository" ]; then
@@ -104,8 +113,6 @@ run_in_empty_root() {
   echo "exit code $code"
 }
 if part roots; then
-  unpacked=$(mktemp -d)
-  trap 'rm -rf "$unpacked"' EXIT
   for arch in x86_64 aarch64; do
     if [ "$arch" = aarch64 ] && [ "$(uname -m)" != aarch64 ] &&
       ! grep -qs '^flags: .*F' /proc/sys/fs/binfmt_misc/qemu-aarch64; then

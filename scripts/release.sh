@@ -139,7 +139,8 @@ linux_tarball() {
   for page in quintrel quintrel-each; do
     gzip -dc "$work/install-$arch/share/man/man1/$page.1.gz" >"$work/$folder/$page.1"
   done
-  install -m 644 README.md LICENSE "$work/$folder/"
+  # The README, the documents it links to and the licence, as the install lays them out.
+  cp -R "$work/install-$arch/share/doc/quintrel/." "$work/$folder/"
   built_using=$(sh debian/built-using "$compiler")
   sed -e "s/@VERSION@/$version/" -e "/@BUILT_USING@/Q" \
     packaging/THIRD-PARTY-NOTICES-Linux.txt.in >"$work/$folder/THIRD-PARTY-NOTICES.txt"

@@ -2,7 +2,8 @@
 # The Debian package as scripts/build-deb.sh makes it (here with nocheck), in the build folder's
 # deb/:
 #   build    builds it with dpkg-buildpackage, and unpacks it into deb-unpacked/
-#   files    it holds the programs, their manual pages and the package's texts, owned by root
+#   files    it holds the programs, their manual pages and the package's texts, owned by root;
+#            the README's links resolve among the documents beside it
 #   control  its control data names the project's version and architecture, no dependency, and
 #            the libraries built in (Built-Using), the C library among them
 #   runs     the unpacked programs count the sample, and their manual pages render (native
@@ -28,8 +29,10 @@ case $what in
     ;;
   files)
     listing=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $2, $6}' | LC_ALL=C sort | tr '\n' ' ')
-    [ "$listing" = "root/root ./usr/bin/quintrel root/root ./usr/bin/quintrel-each root/root ./usr/share/doc/quintrel/README.md.gz root/root ./usr/share/doc/quintrel/changelog.gz root/root ./usr/share/doc/quintrel/copyright root/root ./usr/share/lintian/overrides/quintrel root/root ./usr/share/man/man1/quintrel-each.1.gz root/root ./usr/share/man/man1/quintrel.1.gz " ] ||
+    [ "$listing" = "root/root ./usr/bin/quintrel root/root ./usr/bin/quintrel-each root/root ./usr/share/doc/quintrel/CONTRIBUTING.md.gz root/root ./usr/share/doc/quintrel/README.md.gz root/root ./usr/share/doc/quintrel/changelog.gz root/root ./usr/share/doc/quintrel/copyright root/root ./usr/share/doc/quintrel/docs/design.md.gz root/root ./usr/share/doc/quintrel/docs/performance.md.gz root/root ./usr/share/doc/quintrel/docs/testing.md.gz root/root ./usr/share/lintian/overrides/quintrel root/root ./usr/share/man/man1/quintrel-each.1.gz root/root ./usr/share/man/man1/quintrel.1.gz " ] ||
       fail "$deb holds: $listing"
+    bash "$source/tests/lint/links.sh" "$unpacked/usr/share/doc/quintrel" >/dev/null ||
+      fail "the packaged README's links"
     readelf -SW "$unpacked/usr/bin/quintrel" | grep -q '\.comment' &&
       fail "the packaged program keeps its .comment section"
     echo "$deb holds its files, owned by root"

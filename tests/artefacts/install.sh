@@ -2,7 +2,8 @@
 # The README's install from source into a scratch prefix, and its removal by
 # install_manifest.txt, which must leave no file behind. cmake --install writes the build's
 # install_manifest.txt: the one a user's own install left there is put back afterwards, so that
-# the README's uninstall still removes what that install put.
+# the README's uninstall still removes what that install put. The installed README's links
+# resolve among the documents installed beside it.
 # Usage: install.sh BUILD_FOLDER
 set -eu
 build=$1
@@ -24,8 +25,10 @@ put_back_users_manifest() {
 }
 cmake --install "$build" --strip --prefix "$prefix" >/dev/null
 installed=$(cd "$prefix" && find . -type f | LC_ALL=C sort | tr '\n' ' ')
-[ "$installed" = "./bin/quintrel ./bin/quintrel-each ./share/doc/quintrel/LICENSE ./share/doc/quintrel/README.md ./share/man/man1/quintrel-each.1.gz ./share/man/man1/quintrel.1.gz " ] ||
+[ "$installed" = "./bin/quintrel ./bin/quintrel-each ./share/doc/quintrel/CONTRIBUTING.md ./share/doc/quintrel/LICENSE ./share/doc/quintrel/README.md ./share/doc/quintrel/docs/design.md ./share/doc/quintrel/docs/performance.md ./share/doc/quintrel/docs/testing.md ./share/man/man1/quintrel-each.1.gz ./share/man/man1/quintrel.1.gz " ] ||
   fail "cmake --install put: $installed"
+bash "$(dirname "$0")/../lint/links.sh" "$prefix/share/doc/quintrel" >/dev/null ||
+  fail "the installed README's links"
 cp "$manifest" "$scratch/scratch-manifest"
 put_back_users_manifest
 xargs -d '\n' rm -- <"$scratch/scratch-manifest"
