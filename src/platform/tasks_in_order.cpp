@@ -129,35 +129,31 @@ void TasksInOrder::WakeTakers() {
   if (waiting_to_take_ > 0) may_take_.WakeAll();
 }
 
+// What is known is told in one stretch without the lock, and written out at its end: a place
+// stays its index's until next_to_tell_ passes it, as no index is taken into a place not yet told.
 void TasksInOrder::TellWhatIsKnown(os::LockHolder& holder) {
   if (telling_ || failure_) return;
   telling_ = true;
-  const auto known = [this] {
-    return next_to_tell_ < next_to_begin_ && done_[PlaceOf(next_to_tell_)];
-  };
-  for (;;) {
-    while (known() && !failure_) {
-      const std::size_t index = next_to_tell_;
-      if (index == failed_index_) {
-        Fail(task_failure_);
-        break;
-      }
-      holder.lock().Release();
-      std::exception_ptr error = work_.Tell(index);
-      holder.lock().Acquire();
-      if (error) Fail(std::move(error));
-      done_[PlaceOf(index)] = false;
-      ++next_to_tell_;
-      WakeTakers();  // its place is free
-      if (next_to_tell_ == count_) all_told_.WakeAll();
+  while (!failure_) {
+    const std::size_t first = next_to_tell_;
+    std::size_t end = first;
+    while (end < next_to_begin_ && done_[PlaceOf(end)] && end != failed_index_) ++end;
+    if (end == first) {
+      if (first == failed_index_) Fail(task_failure_);
+      break;
     }
-    if (failure_) break;
-    // What was told is written out before this thread turns to other work, or waits.
     holder.lock().Release();
-    std::exception_ptr error = work_.Tell(kNoIndex);
+    std::size_t told = first;
+    std::exception_ptr error;
+    while (told < end && !error) error = work_.Tell(told++);
+    // What was told is written out before this thread turns to other work, or waits.
+    if (!error) error = work_.Tell(kNoIndex);
     holder.lock().Acquire();
+    for (std::size_t index = first; index < told; ++index) done_[PlaceOf(index)] = false;
+    next_to_tell_ = told;
+    WakeTakers();  // their places are free
+    if (next_to_tell_ == count_) all_told_.WakeAll();
     if (error) Fail(std::move(error));
-    if (failure_ || !known()) break;
   }
   telling_ = false;
 }

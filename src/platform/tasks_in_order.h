@@ -13,10 +13,11 @@ namespace platform {
 /// Runs a task for every index that a source gives, from 0 on, on helper threads (or, with none,
 /// on the thread that calls Run, which otherwise only waits: a thread started beside a busy one
 /// may share its processor for a while), and tells each index in order as soon as its task and
-/// every one before it are done: the thread that finishes the last of them tells it, one thread
-/// at a time, so that a known result never waits for a task after it. When the teller has told
-/// all it can, it pauses (output is written out there) before it goes on with other tasks. Only
-/// the thread that calls Run waits on the others.
+/// every one before it are done: the thread that finishes the last of them tells it, with the
+/// later ones already done, one thread at a time, so that a known result never waits for a task
+/// after it. When the teller has told what it found known, it pauses (output is written out
+/// there), and goes on telling if more became known meanwhile, before it turns to other tasks.
+/// Only the thread that calls Run waits on the others.
 ///
 /// The source is taken from one thread at a time, without the runner's lock, so that a slow
 /// source delays no telling; an index is taken only when fewer than window indexes are taken and
