@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_name.h"
@@ -127,8 +128,8 @@ bool Checks::GiveBackOutputBuffers() noexcept {
 // The steps of quintrel's own run, the path expansion, the existence test and the count, as far
 // as the exit code needs: the first tab decides it, and tells its place from the same read.
 Verdict Checks::Check(const os::NameToCheck& name, platform::ReaderBlock* block) const {
-  const std::string path = name.open_as.empty() ? paths_.ExpandForOpening(name.name) : name.open_as;
-  const QuintrelU::TabPlace tab = QuintrelU::FindFirstTab(path, places_, block);
+  std::string path = name.open_as.empty() ? paths_.ExpandForOpening(name.name) : name.open_as;
+  const QuintrelU::TabPlace tab = QuintrelU::FindFirstTab(std::move(path), places_, block);
   if (tab.open_error != 0) return {ConstU::kExitError, tab.open_error, 0, 0};
   return {tab.found ? ConstU::kExitTabsFound : ConstU::kExitNoTabs, 0, tab.line, tab.column};
 }

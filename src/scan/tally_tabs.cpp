@@ -1,5 +1,7 @@
 #include "scan/tally_tabs.h"
 
+#include <utility>
+
 #include "platform/exceptions.h"
 #include "scan/block_tally.h"
 #include "scan/rest_of_file.h"
@@ -37,10 +39,10 @@ bool CountFirstBlock(platform::ByteBlock block, void* context) {
 // code of the failed open. The first block decides most files: a tab in it or a byte 26 ends the
 // count; a short one is most likely all of a small file, which the next read, giving nothing,
 // confirms, so that the file's kind and size are asked for only after a whole block.
-int TallyToTheFirstTab(const std::string& expanded_path, platform::ReaderBlock* block,
+int TallyToTheFirstTab(std::string expanded_path, platform::ReaderBlock* block,
                        platform::TextReader::BlockVisitor count_block, TextTally& count) {
   count = {};
-  platform::TextReader reader(expanded_path, block);
+  platform::TextReader reader(std::move(expanded_path), block);
   if (const int open_error = reader.OpenExisting(); open_error != 0) return open_error;
   FirstBlock first = {count_block, &count, false, false};
   platform::IoCheck(reader.ReadEach(CountFirstBlock, &first));
@@ -68,11 +70,10 @@ bool TallyTabs(const std::string& file_name, std::int64_t& count) {
   return true;
 }
 
-TabPlace FindFirstTab(const std::string& expanded_path, bool with_place,
-                      platform::ReaderBlock* block) {
+TabPlace FindFirstTab(std::string expanded_path, bool with_place, platform::ReaderBlock* block) {
   TextTally tally;
   const int open_error = TallyToTheFirstTab(
-      expanded_path, block, with_place ? FindTabPlaceInBlock : FindTabInBlock, tally);
+      std::move(expanded_path), block, with_place ? FindTabPlaceInBlock : FindTabInBlock, tally);
   if (open_error != 0) return {false, 0, 0, open_error};
   if (tally.tabs == 0) return {false, 0, 0, 0};
   if (!with_place) return {true, 0, 0, 0};

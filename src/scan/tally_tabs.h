@@ -29,8 +29,9 @@ struct TabPlace {
 /// it: a failure after that block is not met. A failure to open it is given back, not raised: it
 /// is quintrel-each's answer for that name, met by most names of some lists, and raising costs
 /// more than the rest of the check. A failure after the open raises EInOutError.
-/// A block kept from file to file is read into where it is given.
-TabPlace FindFirstTab(const std::string& expanded_path, bool with_place,
+/// A block kept from file to file is read into where it is given. The path is taken, not copied:
+/// a list of names costs one path's memory a name.
+TabPlace FindFirstTab(std::string expanded_path, bool with_place,
                       platform::ReaderBlock* block = nullptr);
 
 extern const platform::Unit kUnit;

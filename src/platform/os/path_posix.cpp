@@ -97,16 +97,31 @@ std::string PathExpander::Expand(const std::string& name) const {
 // Expand resolves them, the ".." that go above the folder kept in front: the system takes each
 // from the folder itself, to its parent as it is now. An absolute name always names what its
 // full path names.
+// Most relative names, such as those that find and git give, have no component "." or ".." and
+// no empty one after any leading "./": the resolution then only takes that "./" off.
+bool IsPlainRelative(std::string_view name) {
+  if (name.empty() || name.front() == '/' || name.front() == '.') return false;
+  for (std::size_t slash = name.find('/'); slash != std::string_view::npos;
+       slash = name.find('/', slash + 1)) {
+    if (slash + 1 < name.size() && (name[slash + 1] == '/' || name[slash + 1] == '.')) return false;
+  }
+  return true;
+}
+
 std::string PathExpander::ExpandForOpening(const std::string& name) const {
   if (name.empty() || name.front() == '/') return Expand(name);
-  std::string below;
-  below.reserve(name.size() + 1);
+  std::string_view rest = name;
+  while (rest.size() > 2 && rest.compare(0, 2, "./") == 0) rest.remove_prefix(2);
+  if (IsPlainRelative(rest)) return std::string(rest);
   std::string relative;
-  for (std::size_t above = AppendResolved(name, &below); above > 0; --above) relative += "../";
-  if (!below.empty()) {
-    relative.append(below, 1);
-  } else if (!relative.empty()) {
-    relative.pop_back();
+  relative.reserve(name.size() + 1);
+  const std::size_t above = AppendResolved(name, &relative);
+  if (!relative.empty()) {
+    relative.erase(0, 1);
+    for (std::size_t i = 0; i < above; ++i) relative.insert(0, "../");
+  } else if (above > 0) {
+    relative = "..";
+    for (std::size_t i = 1; i < above; ++i) relative += "/..";
   } else {
     relative = ".";
   }

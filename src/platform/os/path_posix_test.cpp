@@ -73,6 +73,20 @@ TEST(PathExpander, OpensRelativeNamesFromTheWorkingFolder) {
       {"link/../../b/./x", "../b/x"},
       {"../../x/..", "../.."},
       {dir.path() + "-beside/x", dir.path() + "-beside/x"},
+      // Names that resolve to themselves, less a leading "./", and names that look so and do not.
+      {"./a/b/x.h", "a/b/x.h"},
+      {"././x", "x"},
+      {"./.hidden/x", ".hidden/x"},
+      {"a/.hidden", "a/.hidden"},
+      {"a/b/", "a/b/"},
+      {".//x", "x"},
+      {"./", "./"},
+      {"a/.", "a"},
+      {"a/./", "a/"},
+      {"x/..", "."},
+      {"a/b/../", "a/"},
+      {"a//b", "a/b"},
+      {"a/...", "a/..."},
   };
   const os::PathExpander paths;
   for (const Case& c : cases) EXPECT_EQ(paths.ExpandForOpening(c.name), c.for_opening) << c.name;
