@@ -69,6 +69,10 @@ class Checks final : public TasksInOrder::Work {
   ~Checks() { static_cast<void>(errors_.Flush()); }
 
   TasksInOrder::Taken Take(std::size_t index, bool alone) noexcept override;
+  // Typed names that each stand for themselves are there already; a list or an expansion reads.
+  bool TakeMayWait() const noexcept override {
+    return source_.KnownCount() == NamesU::NameSource::kUnknown;
+  }
   TasksInOrder::Outcome Run(std::size_t index, unsigned worker, bool alone) noexcept override;
   std::exception_ptr Tell(std::size_t index) noexcept override;
 

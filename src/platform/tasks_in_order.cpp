@@ -68,12 +68,17 @@ bool TasksInOrder::TakeNext(os::LockHolder& holder, bool alone) {
   const std::size_t index = next_to_begin_;
   done_[PlaceOf(index)] = false;
   again_alone_[PlaceOf(index)] = false;
-  taking_ = true;
-  holder.lock().Release();
-  Taken taken = work_.Take(index, alone);
-  holder.lock().Acquire();
-  taking_ = false;
-  WakeTakers();
+  Taken taken;
+  if (work_.TakeMayWait()) {
+    taking_ = true;
+    holder.lock().Release();
+    taken = work_.Take(index, alone);
+    holder.lock().Acquire();
+    taking_ = false;
+    WakeTakers();
+  } else {
+    taken = work_.Take(index, alone);
+  }
   if (taken.outcome.again_alone && !alone) {
     helpers_stop_ = true;  // the calling thread takes it again
     all_told_.WakeAll();

@@ -19,10 +19,10 @@ namespace platform {
 /// there), and goes on telling if more became known meanwhile, before it turns to other tasks.
 /// Only the thread that calls Run waits on the others.
 ///
-/// The source is taken from one thread at a time, without the runner's lock, so that a slow
-/// source delays no telling; an index is taken only when fewer than window indexes are taken and
-/// not yet told, so that the caller's storage for them is a ring of window places (index modulo
-/// window), free again once its index is told.
+/// The source is taken from one thread at a time, without the runner's lock where a take may
+/// wait, so that a slow source delays no telling; an index is taken only when fewer than window
+/// indexes are taken and not yet told, so that the caller's storage for them is a ring of window
+/// places (index modulo window), free again once its index is told.
 ///
 /// A task reports into storage of the caller's own and raises nothing. It gives back an error
 /// that ends the whole run (std::current_exception()), raised by Run once every index before it
@@ -51,6 +51,9 @@ class TasksInOrder {
     /// Fills the caller's place for index; taken again, for the same index, after asking to be.
     /// Work of a known count needs no source: every index below it is there to run.
     virtual Taken Take(std::size_t index, bool alone) noexcept;
+    /// Whether a take may wait (for a pipe, a disk, a folder): only such a take is made without
+    /// the runner's lock, at the cost of handing it over twice.
+    virtual bool TakeMayWait() const noexcept { return true; }
     /// Runs the task of index on the run's thread worker, below max(HelperCount(), 1): no two
     /// tasks that run at once have the same, so that storage kept by worker needs no lock.
     /// alone: no other task runs, and no helper holds memory of its own.

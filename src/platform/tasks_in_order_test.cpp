@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -251,11 +252,13 @@ TEST(TasksInOrder, WithoutHelpersEveryTaskRunsAloneOnce) {
 }
 
 // A source of a count unknown to the runner, taken index by index, which may fail or ask to be
-// taken again alone at one index.
+// taken again alone at one index. One whose take cannot wait is taken under the runner's lock,
+// and keeps every promise of one that may.
 struct Source final : TasksInOrder::Work {
-  Source(std::size_t count_of_source, std::size_t window_of_run)
-      : count(count_of_source), window(window_of_run) {}
+  Source(std::size_t count_of_source, std::size_t window_of_run, bool take_may_wait = true)
+      : count(count_of_source), window(window_of_run), may_wait(take_may_wait) {}
   TasksInOrder::Taken Take(std::size_t index, bool alone) noexcept override;
+  bool TakeMayWait() const noexcept override { return may_wait; }
   TasksInOrder::Outcome Run(std::size_t, unsigned, bool) noexcept override { return {}; }
   std::exception_ptr Tell(std::size_t index) noexcept override {
     if (index == TasksInOrder::kNoIndex) return nullptr;
@@ -265,6 +268,7 @@ struct Source final : TasksInOrder::Work {
   }
   std::size_t count;
   std::size_t window;
+  bool may_wait;
   std::size_t failing_at = TasksInOrder::kNoIndex;
   std::size_t short_at = TasksInOrder::kNoIndex;  // until taken alone
   std::atomic<std::size_t> told_count{0};
@@ -288,16 +292,19 @@ TasksInOrder::Taken Source::Take(std::size_t index, bool alone) noexcept {
 // caller's ring of places is enough and a source of any length is told as it is read; every
 // index is taken once and told once, in order, and the end of the source ends the run.
 TEST(TasksInOrder, ASourceIsTakenNoFurtherThanTheWindowPastTheTelling) {
-  for (unsigned helpers : {0u, 1u, 3u}) {
-    for (std::size_t window : {1u, 4u, 64u}) {
-      SCOPED_TRACE(std::to_string(helpers) + " helpers, window " + std::to_string(window));
-      Source source(500, window);
-      TasksInOrder tasks(source, window, helpers);
-      tasks.Run();
-      ASSERT_EQ(source.told.size(), 500u);
-      for (std::size_t index = 0; index < 500; ++index) ASSERT_EQ(source.told[index], index);
-      EXPECT_EQ(source.takes, std::vector<int>(501, 1));
-      EXPECT_LE(source.most_ahead.load(), window);
+  for (bool may_wait : {true, false}) {
+    for (unsigned helpers : {0u, 1u, 3u}) {
+      for (std::size_t window : {1u, 4u, 64u}) {
+        SCOPED_TRACE(std::to_string(helpers) + " helpers, window " + std::to_string(window) +
+                     (may_wait ? "" : ", taken under the lock"));
+        Source source(500, window, may_wait);
+        TasksInOrder tasks(source, window, helpers);
+        tasks.Run();
+        ASSERT_EQ(source.told.size(), 500u);
+        for (std::size_t index = 0; index < 500; ++index) ASSERT_EQ(source.told[index], index);
+        EXPECT_EQ(source.takes, std::vector<int>(501, 1));
+        EXPECT_LE(source.most_ahead.load(), window);
+      }
     }
   }
 }
@@ -305,16 +312,16 @@ TEST(TasksInOrder, ASourceIsTakenNoFurtherThanTheWindowPastTheTelling) {
 // A source that fails ends the run where it failed, once what was taken before is told; one that
 // meets a shortage is taken again, alone, by the calling thread, and the run goes on.
 TEST(TasksInOrder, ASourcesFailureEndsTheRunThereAndItsShortageIsTakenAgainAlone) {
-  for (unsigned helpers : {0u, 2u}) {
-    SCOPED_TRACE(helpers);
-    Source failing(100, 8);
+  for (const auto& [helpers, may_wait] : {std::pair{0u, true}, {2u, true}, {2u, false}}) {
+    SCOPED_TRACE(std::to_string(helpers) + (may_wait ? " helpers" : " helpers, under the lock"));
+    Source failing(100, 8, may_wait);
     failing.failing_at = 40;
     TasksInOrder failing_tasks(failing, 8, helpers);
     EXPECT_THROW(failing_tasks.Run(), std::runtime_error);
     EXPECT_EQ(failing.told.size(), 40u);
     EXPECT_EQ(failing.takes[41], 0);
 
-    Source short_of(100, 8);
+    Source short_of(100, 8, may_wait);
     short_of.short_at = 30;
     TasksInOrder tasks(short_of, 8, helpers);
     tasks.Run();
