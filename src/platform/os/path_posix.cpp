@@ -46,6 +46,17 @@ std::size_t AppendResolved(std::string_view path, std::string* full) {
   return above;
 }
 
+// Most relative names, such as those that find and git give, have no component "." or ".." and
+// no empty one after any leading "./": the resolution then only takes that "./" off.
+bool IsPlainRelative(std::string_view name) {
+  if (name.empty() || name.front() == '/' || name.front() == '.') return false;
+  for (std::size_t slash = name.find('/'); slash != std::string_view::npos;
+       slash = name.find('/', slash + 1)) {
+    if (slash + 1 < name.size() && (name[slash + 1] == '/' || name[slash + 1] == '.')) return false;
+  }
+  return true;
+}
+
 // The full path of name (not empty) in folder, or of name alone where folder is empty. A
 // trailing "/" is kept, so that "notes.txt/" names no file.
 std::string ResolveDots(std::string_view folder, std::string_view name) {
@@ -97,17 +108,6 @@ std::string PathExpander::Expand(const std::string& name) const {
 // Expand resolves them, the ".." that go above the folder kept in front: the system takes each
 // from the folder itself, to its parent as it is now. An absolute name always names what its
 // full path names.
-// Most relative names, such as those that find and git give, have no component "." or ".." and
-// no empty one after any leading "./": the resolution then only takes that "./" off.
-bool IsPlainRelative(std::string_view name) {
-  if (name.empty() || name.front() == '/' || name.front() == '.') return false;
-  for (std::size_t slash = name.find('/'); slash != std::string_view::npos;
-       slash = name.find('/', slash + 1)) {
-    if (slash + 1 < name.size() && (name[slash + 1] == '/' || name[slash + 1] == '.')) return false;
-  }
-  return true;
-}
-
 std::string PathExpander::ExpandForOpening(const std::string& name) const {
   if (name.empty() || name.front() == '/') return Expand(name);
   std::string_view rest = name;
